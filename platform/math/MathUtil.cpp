@@ -50,18 +50,28 @@ constexpr std::array<uint8_t, 512> MakePermutation() {
 }
 constexpr std::array<uint8_t, 512> kPermutation = MakePermutation();
 
-float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+float Fade(float t) {
+  return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
 
 float Gradient(int hash, float x, float y) {
   switch (hash & 7) {
-    case 0: return x + y;
-    case 1: return -x + y;
-    case 2: return x - y;
-    case 3: return -x - y;
-    case 4: return x;
-    case 5: return -x;
-    case 6: return y;
-    default: return -y;
+    case 0:
+      return x + y;
+    case 1:
+      return -x + y;
+    case 2:
+      return x - y;
+    case 3:
+      return -x - y;
+    case 4:
+      return x;
+    case 5:
+      return -x;
+    case 6:
+      return y;
+    default:
+      return -y;
   }
 }
 
@@ -88,20 +98,30 @@ int Clamp(int value, int min, int max) {
   return value;
 }
 
-float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) {
+  return Clamp(value, 0.0f, 1.0f);
+}
 
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float LerpUnclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 
 float InverseLerp(float a, float b, float value) {
   if (a == b) return 0.0f;
   return Clamp01((value - a) / (b - a));
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+  return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float Repeat(float t, float length) {
   const float wrapped = Clamp(t - std::floor(t / length) * length, 0.0f, length);
@@ -113,7 +133,9 @@ float PingPong(float t, float length) {
   return length - std::fabs(wrapped - length);
 }
 
-float Sign(float value) { return value >= 0.0f ? 1.0f : -1.0f; }
+float Sign(float value) {
+  return value >= 0.0f ? 1.0f : -1.0f;
+}
 
 bool Approximately(float a, float b) {
   const float tolerance =
@@ -207,9 +229,15 @@ float RoundToEven(float value) {
   return std::fmod(floor, 2.0f) == 0.0f ? floor : floor + 1.0f;
 }
 
-int RoundToInt(float value) { return SaturatingToInt(RoundToEven(value)); }
-int CeilToInt(float value) { return SaturatingToInt(std::ceil(value)); }
-int FloorToInt(float value) { return SaturatingToInt(std::floor(value)); }
+int RoundToInt(float value) {
+  return SaturatingToInt(RoundToEven(value));
+}
+int CeilToInt(float value) {
+  return SaturatingToInt(std::ceil(value));
+}
+int FloorToInt(float value) {
+  return SaturatingToInt(std::floor(value));
+}
 
 float PerlinNoise(float x, float y) {
   if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;
@@ -235,8 +263,12 @@ float PerlinNoise(float x, float y) {
 
 // --- Vectors ---
 
-float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
-float Distance(const Vec2& a, const Vec2& b) { return glm::length(a - b); }
+float Distance(const Vec3& a, const Vec3& b) {
+  return glm::length(a - b);
+}
+float Distance(const Vec2& a, const Vec2& b) {
+  return glm::length(a - b);
+}
 
 Vec3 ClampMagnitude(const Vec3& v, float maxLength) {
   const float squared = glm::dot(v, v);
@@ -261,7 +293,7 @@ float Angle(const Vec3& from, const Vec3& to) {
   const glm::dvec3 a(from);
   const glm::dvec3 b(to);
   const double denominator = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
-  if (denominator < 1e-30) return 0.0f;
+  if (!(denominator > 0.0)) return 0.0f;
   const double cosine = std::clamp(glm::dot(a, b) / denominator, -1.0, 1.0);
   return static_cast<float>(std::acos(cosine) * kDegreesPerRadian);
 }
@@ -282,7 +314,9 @@ Quat Euler(float x, float y, float z) {
   return AngleAxis(y, Vec3Up) * AngleAxis(x, Vec3Right) * AngleAxis(z, Vec3Forward);
 }
 
-Quat Euler(const Vec3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+Quat Euler(const Vec3& degrees) {
+  return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 Vec3 EulerAngles(const Quat& rotation) {
   const glm::dquat q = glm::normalize(glm::dquat(rotation));
@@ -306,7 +340,7 @@ Vec3 EulerAngles(const Quat& rotation) {
     // Looking straight up or down: yaw and roll turn about the same axis; keep it all in yaw.
     yaw = std::atan2(-r20, r00);
   }
-    return {WrapDegrees(pitch * kDegreesPerRadian), WrapDegrees(yaw * kDegreesPerRadian),
+  return {WrapDegrees(pitch * kDegreesPerRadian), WrapDegrees(yaw * kDegreesPerRadian),
           WrapDegrees(roll * kDegreesPerRadian)};
 }
 
@@ -362,27 +396,39 @@ Quat SlerpUnclamped(const Quat& a, const Quat& b, float t) {
   return glm::normalize(a * weightA + target * weightB);
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+  return SlerpUnclamped(a, b, Clamp01(t));
+}
 
 float Angle(const Quat& a, const Quat& b) {
   // atan2 of the relative rotation keeps small angles precise, unlike acos of a dot product.
   const glm::dquat relative = glm::inverse(glm::dquat(a)) * glm::dquat(b);
-  const double sinHalf = std::sqrt(relative.x * relative.x + relative.y * relative.y +
-                                   relative.z * relative.z);
+  const double sinHalf =
+      std::sqrt(relative.x * relative.x + relative.y * relative.y + relative.z * relative.z);
   const double angle = 2.0 * std::atan2(sinHalf, std::fabs(relative.w));
   return static_cast<float>(angle * kDegreesPerRadian);
 }
 
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
   const float angle = Angle(from, to);
-  if (angle == 0.0f) return to;
+  if (angle == 0.0f || maxDegrees >= angle) return to;  // land exactly, not on a slerp at t=1
   return SlerpUnclamped(from, to, std::fmin(1.0f, maxDegrees / angle));
 }
 
-Vec3 Rotate(const Quat& q, const Vec3& v) { return q * v; }
-Quat Inverse(const Quat& q) { return glm::inverse(q); }
-Vec3 ForwardOf(const Quat& q) { return q * Vec3Forward; }
-Vec3 RightOf(const Quat& q) { return q * Vec3Right; }
-Vec3 UpOf(const Quat& q) { return q * Vec3Up; }
+Vec3 Rotate(const Quat& q, const Vec3& v) {
+  return q * v;
+}
+Quat Inverse(const Quat& q) {
+  return glm::inverse(q);
+}
+Vec3 ForwardOf(const Quat& q) {
+  return q * Vec3Forward;
+}
+Vec3 RightOf(const Quat& q) {
+  return q * Vec3Right;
+}
+Vec3 UpOf(const Quat& q) {
+  return q * Vec3Up;
+}
 
 }  // namespace engine::math

@@ -66,7 +66,7 @@ float Distance(const Vec2& a, const Vec2& b);
 Vec3 ClampMagnitude(const Vec3& v, float maxLength);
 Vec2 ClampMagnitude(const Vec2& v, float maxLength);
 Vec3 ProjectOnPlane(const Vec3& v, const Vec3& planeNormal);  // v unchanged for a zero normal
-float Angle(const Vec3& from, const Vec3& to);                 // 0..180; 0 for a zero vector
+float Angle(const Vec3& from, const Vec3& to);                // 0..180; 0 for a zero vector
 // Angle from `from` to `to`, positive when the turn is a positive rotation about axis
 // (AngleAxis convention above): SignedAngle(forward, right, up) == +90.
 float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);

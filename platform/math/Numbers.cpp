@@ -21,7 +21,9 @@ std::string_view TrimAsciiSpace(std::string_view text) {
   return text;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // from_chars takes '-' but not '+'; drop a leading '+' unless another sign follows it.
 std::string_view DropPlusSign(std::string_view text) {
@@ -101,11 +103,19 @@ std::optional<int64_t> ParseInt64(std::string_view text) {
   return value;
 }
 
-std::optional<double> ParseDouble(std::string_view text) { return ParseFloating<double>(text); }
-std::optional<float> ParseFloat(std::string_view text) { return ParseFloating<float>(text); }
+std::optional<double> ParseDouble(std::string_view text) {
+  return ParseFloating<double>(text);
+}
+std::optional<float> ParseFloat(std::string_view text) {
+  return ParseFloating<float>(text);
+}
 
-std::string FormatFloat(float value) { return FormatFloating(value); }
-std::string FormatDouble(double value) { return FormatFloating(value); }
+std::string FormatFloat(float value) {
+  return FormatFloating(value);
+}
+std::string FormatDouble(double value) {
+  return FormatFloating(value);
+}
 
 std::string FormatInt64(int64_t value) {
   char buffer[24];

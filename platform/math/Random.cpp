@@ -74,8 +74,8 @@ float Random::Range(float a, float b) {
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
-  const auto span =
-      static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - static_cast<int64_t>(minInclusive));
+  const auto span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) -
+                                          static_cast<int64_t>(minInclusive));
   RandomState& state = State();
   std::lock_guard lock(state.mutex);
   return static_cast<int>(static_cast<int64_t>(minInclusive) + NextBelow(state.engine, span));

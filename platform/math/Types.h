@@ -6,13 +6,12 @@
 // are glm's plain rotation algebra; see MathUtil.h for the rotation conventions built on it.
 
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -48,7 +47,9 @@ struct Color {
   constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
   bool operator==(const Color&) const = default;
 };
-constexpr Color operator*(float s, const Color& c) { return c * s; }
+constexpr Color operator*(float s, const Color& c) {
+  return c * s;
+}
 
 // A set of physics layers 0..31. Layers outside that range are never contained and add nothing.
 struct LayerMask {
