@@ -1,0 +1,46 @@
+#pragma once
+// A sound in memory: 16-bit PCM frames, mono or stereo, at its own sample rate.
+//
+// Clips are immutable once made and shared (std::shared_ptr<const AudioClip>): the SDL device's
+// mixing thread keeps its own reference while it plays one, so a source may drop its clip at any
+// time.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+ public:
+  // `samples` are interleaved frames (L R L R ... for stereo). Asserts on channels other than 1
+  // or 2, a non-positive rate or a sample count that is not a whole number of frames.
+  static std::shared_ptr<const AudioClip> FromPcm16(std::string name, int sampleRate, int channels,
+                                                    std::vector<int16_t> samples);
+  // Generated sounds: floats in -1..1 (clipped), converted to 16-bit.
+  static std::shared_ptr<const AudioClip> FromFloats(std::string name, int sampleRate, int channels,
+                                                     std::span<const float> samples);
+
+  const std::string& Name() const { return name; }
+  int SampleRate() const { return sampleRate; }
+  int Channels() const { return channels; }
+  int64_t Frames() const { return int64_t(samples.size()) / channels; }
+  float Length() const { return float(double(Frames()) / sampleRate); }  // seconds
+  std::span<const int16_t> Samples() const { return samples; }           // interleaved
+  // One sample as a float in -1..1; frame in [0, Frames()), channel in [0, Channels()).
+  float Sample(int64_t frame, int channel) const {
+    return float(samples[size_t(frame * channels + channel)]) * (1.0f / 32768.0f);
+  }
+
+  AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
+
+ private:
+  std::string name;
+  int sampleRate;
+  int channels;
+  std::vector<int16_t> samples;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "platform/audio/NullAudioDevice.h"
+
+namespace engine {
+
+void NullAudioDevice::Submit(std::span<const AudioVoice> next, double now) {
+  clock = now;
+  // Copy element by element so the vector's capacity is reused from frame to frame.
+  voices.resize(next.size());
+  for (size_t i = 0; i < next.size(); ++i) {
+    voices[i] = next[i];
+    const AudioVoice& v = next[i];
+    if (!v.started) continue;
+    played.push_back(AudioPlayRecord{v.clip->Name(), v.group.Name(), v.oneShot, v.loop, v.volume,
+                                     v.volumeScale, v.gain, v.pitch, v.spatialBlend, v.position,
+                                     now, v.time, v.id});
+  }
+}
+
+const AudioVoice* NullAudioDevice::FindVoice(uint64_t id) const {
+  for (const AudioVoice& v : voices)
+    if (v.id == id) return &v;
+  return nullptr;
+}
+
+}  // namespace engine

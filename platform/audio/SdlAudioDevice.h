@@ -1,0 +1,36 @@
+#pragma once
+// SDL2 audio output: a stereo float stream fed by AudioVoiceMixer from SDL's audio thread.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioVoiceMixer.h"
+
+namespace engine {
+
+class SdlAudioDevice final : public AudioDevice {
+ public:
+  // Starts SDL's audio with `driver` ("" lets SDL choose, which honours SDL_AUDIODRIVER) and
+  // opens the default output. Returns nullptr and says why in `error` when nothing opens.
+  static std::unique_ptr<SdlAudioDevice> Open(const std::string& driver, std::string& error);
+  ~SdlAudioDevice() override;
+  SdlAudioDevice(const SdlAudioDevice&) = delete;
+  SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+  std::string_view Name() const override { return name; }
+  void Submit(std::span<const AudioVoice> voices, double clock) override;
+  int OutputRate() const { return mixer.OutputRate(); }
+
+ private:
+  static constexpr int kOutputRate = 48000;
+  explicit SdlAudioDevice(int rate);
+  static void Callback(void* self, uint8_t* stream, int length);
+
+  uint32_t deviceId = 0;
+  std::string name;
+  AudioVoiceMixer mixer;
+};
+
+}  // namespace engine
