@@ -1,0 +1,192 @@
+#include "platform/physics/detail/WorldState.h"
+
+#include <cassert>
+
+#include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/ShapeBuilder.h"
+
+namespace engine::detail {
+namespace {
+
+// Rigid bodies at rest spin down slowly, as players expect of dropped things.
+constexpr float kAngularDamping = 0.05f;
+
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  // The layer matrix, through Bullet's group and mask (both ways).
+  if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+      (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
+    return false;
+  }
+  const int indexA = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex();
+  const int indexB = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex();
+  if (indexA < 0 || indexB < 0) return true;
+  const ColliderSlot& slotA = slots[indexA];
+  const ColliderSlot& slotB = slots[indexB];
+  // Two static colliders never produce anything worth the narrow phase.
+  if (!slotA.hasBody && !slotB.hasBody) return false;
+  const ColliderId idB = slotB.Id(uint32_t(indexB));
+  for (ColliderId ignored : slotA.ignored) {
+    if (ignored == idB) return false;
+  }
+  return true;
+}
+
+WorldState::WorldState(const PhysicsSettings& settings) : settings(settings) {
+  world.setGravity(ToBt(settings.gravity));
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  slots.reserve(64);
+  queryStack.reserve(128);
+}
+
+WorldState::~WorldState() {
+  // Bullet's world touches its objects when it dies: take them out while they still exist.
+  for (ColliderSlot& slot : slots) {
+    if (slot.alive) Unlink(slot);
+  }
+}
+
+bool WorldState::IsValid(ColliderId id) const {
+  return id.index < slots.size() && slots[id.index].alive &&
+         slots[id.index].generation == id.generation;
+}
+
+ColliderSlot& WorldState::Slot(ColliderId id) {
+  assert(IsValid(id) && "stale or foreign collider id");
+  return slots[id.index];
+}
+
+const ColliderSlot& WorldState::Slot(ColliderId id) const {
+  assert(IsValid(id) && "stale or foreign collider id");
+  return slots[id.index];
+}
+
+const ColliderSlot* WorldState::SlotOf(const btCollisionObject* object) const {
+  const int index = object->getUserIndex();
+  if (index < 0 || size_t(index) >= slots.size()) return nullptr;
+  const ColliderSlot& slot = slots[index];
+  return slot.alive && slot.object.get() == object ? &slot : nullptr;
+}
+
+ColliderId WorldState::IdOf(const btCollisionObject* object) const {
+  const ColliderSlot* slot = SlotOf(object);
+  return slot ? slot->Id(uint32_t(object->getUserIndex())) : ColliderId{};
+}
+
+void WorldState::Unlink(ColliderSlot& slot) {
+  if (!slot.inWorld) return;
+  world.removeRigidBody(slot.object.get());
+  slot.inWorld = false;
+}
+
+void WorldState::Link(ColliderSlot& slot) {
+  if (slot.inWorld || !slot.enabled) return;
+  int group = int(uint32_t{1} << slot.layer);
+  int mask = int(matrix.Row(slot.layer));
+  if (slot.hasBody && !slot.body.detectCollisions) group = mask = 0;
+  world.addRigidBody(slot.object.get(), group, mask);
+  slot.inWorld = true;
+}
+
+void WorldState::RebuildShape(ColliderSlot& slot) {
+  BuiltShape built = BuildShape(slot.shape, slot.scale);
+  const bool wasLinked = slot.inWorld;
+  Unlink(slot);
+  slot.object->setCollisionShape(built.shape.get());
+  slot.collisionShape = std::move(built.shape);  // the old shape dies only after the swap
+  slot.shapeOffset = built.offset;
+  ApplyMotion(slot);  // inertia follows the shape
+  PlaceObject(slot);
+  if (wasLinked) Link(slot);
+}
+
+void WorldState::ApplyMotion(ColliderSlot& slot) {
+  const bool wasLinked = slot.inWorld;
+  Unlink(slot);
+  btRigidBody& body = *slot.object;
+  const bool heightfield = std::holds_alternative<HeightfieldShape>(slot.shape);
+  slot.motion = !slot.hasBody                            ? Motion::Static
+                : (slot.body.isKinematic || heightfield) ? Motion::Kinematic
+                                                         : Motion::Dynamic;
+  const btVector3 zero(0, 0, 0);
+  int flags = body.getCollisionFlags() &
+              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (slot.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  switch (slot.motion) {
+    case Motion::Static:
+      body.setMassProps(0, zero);
+      flags |= btCollisionObject::CF_STATIC_OBJECT;
+      body.forceActivationState(ISLAND_SLEEPING);
+      break;
+    case Motion::Kinematic:
+      body.setMassProps(0, zero);
+      // Not static: Bullet derives a kinematic body's velocity from its moves only for bodies
+      // it steps, and it never steps static ones.
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+      body.forceActivationState(DISABLE_DEACTIVATION);
+      break;
+    case Motion::Dynamic: {
+      const float mass = std::max(slot.body.mass, 1e-7f);
+      btVector3 inertia;
+      slot.collisionShape->calculateLocalInertia(mass, inertia);
+      body.setMassProps(mass, inertia);
+      body.forceActivationState(ACTIVE_TAG);
+      body.setDeactivationTime(0);
+      break;
+    }
+  }
+  body.setCollisionFlags(flags);
+  body.updateInertiaTensor();
+  body.setDamping(0, kAngularDamping);
+  if (slot.motion != Motion::Dynamic) {
+    body.setLinearVelocity(zero);
+    body.setAngularVelocity(zero);
+  }
+  const bool gravity = slot.motion == Motion::Dynamic && slot.body.useGravity;
+  body.setFlags(gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                        : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  body.setGravity(gravity ? ToBt(settings.gravity) : zero);
+  if (wasLinked) Link(slot);
+}
+
+void WorldState::PlaceObject(ColliderSlot& slot) {
+  const btTransform transform =
+      ToBt(slot.position + slot.rotation * slot.shapeOffset, glm::normalize(slot.rotation));
+  btRigidBody& body = *slot.object;
+  body.setWorldTransform(transform);
+  // A kinematic body keeps its last transform as the start of its sweep; everything else
+  // simply is at the new place.
+  if (slot.motion != Motion::Kinematic) body.setInterpolationWorldTransform(transform);
+  if (slot.motion == Motion::Dynamic) body.activate(true);
+  if (slot.inWorld) world.updateSingleAabb(&body);
+}
+
+void WorldState::ReadBackPose(const ColliderSlot& slot, Vec3& position, Quat& rotation) const {
+  if (slot.motion != Motion::Dynamic) {
+    position = slot.position;
+    rotation = slot.rotation;
+    return;
+  }
+  const btTransform& transform = slot.object->getWorldTransform();
+  rotation = ToQuat(transform.getRotation());
+  position = ToVec3(transform.getOrigin()) - rotation * slot.shapeOffset;
+}
+
+bool WorldState::HoldsPoint(const ColliderSlot& slot, const btVector3& point) const {
+  const btTransform& transform = slot.object->getWorldTransform();
+  const btVector3 local = transform.getBasis().transpose() * (point - transform.getOrigin());
+  return ShapeContains(slot.shape, slot.scale, ToVec3(local));
+}
+
+bool WorldState::PassesQuery(const btCollisionObject* object, LayerMask mask,
+                             const btVector3* rayOrigin) const {
+  const ColliderSlot* slot = SlotOf(object);
+  if (!slot || !slot->inWorld || slot->isTrigger || !mask.Contains(slot->layer)) return false;
+  // A ray that starts inside a collider does not see it, as players expect when the camera
+  // sits inside the player's own body.
+  return !rayOrigin || !HoldsPoint(*slot, *rayOrigin);
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,107 @@
+// Queries and steps of a warmed-up world allocate nothing: counted through the global
+// allocation functions and Bullet's own allocator hook.
+
+#include <LinearMath/btAlignedAllocator.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "tests/platform/physics/PhysicsTestScene.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<int> allocations{0};
+
+void* Counted(size_t size) {
+  if (counting) ++allocations;
+  void* p = std::malloc(size ? size : 1);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+void* BulletAlloc(size_t size) {
+  if (counting) ++allocations;
+  return std::malloc(size);
+}
+void BulletFree(void* p) {
+  std::free(p);
+}
+}  // namespace
+
+void* operator new(size_t size) {
+  return Counted(size);
+}
+void* operator new[](size_t size) {
+  return Counted(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  std::free(p);
+}
+
+namespace engine {
+namespace {
+
+using test::AddBox;
+using test::AddFallingSphere;
+using test::AddGround;
+using test::AddSphere;
+
+TEST(PhysicsAllocationTest, WarmQueriesAndStepsDoNotAllocate) {
+  btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+  {
+    PhysicsWorld world;
+    AddGround(world);
+    HeightfieldShape field;
+    field.size = {20, 20};
+    field.samplesX = field.samplesZ = 9;
+    field.heights.assign(81, 0.5f);
+    ColliderDesc hills;
+    hills.shape = field;
+    hills.position = {30, 0, 0};
+    hills.layer = 8;
+    world.CreateCollider(hills);
+    for (int i = 0; i < 20; ++i)
+      AddBox(world, {float(i % 5) * 3, 1, float(i / 5) * 3}, {1, 2, 1}, 14);
+    for (int i = 0; i < 10; ++i) AddSphere(world, {-10, 1, float(i) * 2}, 0.5f, 17);
+    const ColliderId trigger = AddBox(world, {0, 1, -10}, {2, 2, 2}, 0, true);
+    for (int i = 0; i < 5; ++i) AddFallingSphere(world, {float(i), 4, -10}, 0.3f);
+    (void)trigger;
+
+    std::array<ColliderId, 32> overlap;
+    std::array<PhysicsRayHit, 16> hits;
+    const LayerMask all{~0u};
+    auto frame = [&] {
+      world.Step(0.02f);
+      for (int i = 0; i < 10; ++i) {
+        world.Raycast({-20, 1, float(i)}, {1, 0, 0}, 60, all);
+        world.RaycastAll({-20, 1, float(i)}, {1, 0, 0}, 60, all, hits);
+        world.OverlapBox({float(i), 1.5f, 3}, {1.5f, 1.3f, 1.5f}, Quat(1, 0, 0, 0),
+                         LayerMask::Of({14, 16, 17, 19}), overlap);
+        world.OverlapSphere({30, 0.5f, float(i)}, 1, LayerMask::Of({8}), overlap);
+        world.Raycast({30, 50, float(i)}, {0, -1, 0}, 100, LayerMask::Of({8}));
+      }
+    };
+    for (int i = 0; i < 60; ++i) frame();  // warm up: contacts made, buffers grown
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 30; ++i) frame();
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+  }
+  btAlignedAllocSetCustom(nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace engine
