@@ -1,0 +1,39 @@
+# Shared build rules for every module, test and tool.
+
+function(bw_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(BRINDLEWICK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# bw_module(NAME SOURCES ... DEPS ...): one static library per folder. Public headers are
+# included as "folder/Header.h" from the repository root.
+function(bw_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${M_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  target_compile_definitions(${name} PUBLIC BRINDLEWICK_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+  bw_warnings(${name})
+endfunction()
+
+# Component types register themselves from static initialisers, so executables link the
+# game's libraries whole: otherwise the linker drops registrations nobody names.
+function(bw_link_whole target)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+# bw_test(NAME SOURCES ... LIBS ...): one GoogleTest executable, its cases discovered by CTest.
+function(bw_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEPS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  bw_link_whole(${name} ${T_LIBS})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  bw_warnings(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

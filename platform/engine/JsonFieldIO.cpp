@@ -1,0 +1,322 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/engine/Json.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/detail/JsonFieldIO.h"
+#include "platform/math/Numbers.h"
+
+namespace engine::detail {
+
+// ---------------------------------------------------------------- reader
+
+JsonFieldReader::JsonFieldReader(const Json& root, bool rejectUnknownFields, const RefResolver* r)
+    : rejectUnknown(rejectUnknownFields), resolver(r) {
+  nodes.push_back(&root);
+}
+
+std::string JsonFieldReader::FieldPath() const {
+  std::string out;
+  for (const auto& p : path) {
+    if (!out.empty() && p.front() != '[') out += '.';
+    out += p;
+  }
+  return out;
+}
+
+void JsonFieldReader::Fail(const std::string& what) {
+  const std::string where = FieldPath();
+  errors.push_back(where.empty() ? what : "field '" + where + "': " + what);
+}
+
+bool JsonFieldReader::Enter(const char* name) {
+  const Json& cur = Current();
+  if (!cur.is_object()) return false;
+  auto it = cur.find(name);
+  if (it == cur.end()) return false;
+  if (!visitedKeys.empty()) visitedKeys.back().emplace_back(name);
+  nodes.push_back(&*it);
+  path.emplace_back(name);
+  return true;
+}
+
+void JsonFieldReader::Leave() {
+  nodes.pop_back();
+  path.pop_back();
+}
+
+void JsonFieldReader::BeginRecord() {
+  if (!Current().is_object()) Fail("expected an object");
+  visitedKeys.emplace_back();
+}
+
+void JsonFieldReader::EndRecord() {
+  if (rejectUnknown && Current().is_object()) {
+    const auto& seen = visitedKeys.back();
+    for (auto it = Current().begin(); it != Current().end(); ++it)
+      if (std::find(seen.begin(), seen.end(), it.key()) == seen.end())
+        Fail("unknown field '" + it.key() + "'");
+  }
+  visitedKeys.pop_back();
+}
+
+size_t JsonFieldReader::BeginList(size_t) {
+  if (Current().is_array()) return Current().size();
+  if (!Current().is_null()) Fail("expected a list");
+  return 0;
+}
+
+void JsonFieldReader::EnterElement(size_t index) {
+  nodes.push_back(&Current()[index]);
+  path.push_back("[" + std::to_string(index) + "]");
+}
+
+void JsonFieldReader::LeaveElement() { Leave(); }
+void JsonFieldReader::EndList() {}
+
+void JsonFieldReader::Value(float& out) {
+  if (Current().is_number()) out = Current().get<float>();
+  else Fail("expected a number");
+}
+
+void JsonFieldReader::Value(double& out) {
+  if (Current().is_number()) out = Current().get<double>();
+  else Fail("expected a number");
+}
+
+template <class Int>
+void JsonFieldReader::ReadInteger(Int& out) {
+  const Json& j = Current();
+  if (j.is_number_unsigned()) {
+    const uint64_t v = j.get<uint64_t>();
+    if (v > uint64_t(std::numeric_limits<Int>::max())) return Fail("number out of range");
+    out = Int(v);
+  } else if (j.is_number_integer()) {
+    const int64_t v = j.get<int64_t>();
+    if (v < int64_t(std::numeric_limits<Int>::min()) ||
+        (v > 0 && uint64_t(v) > uint64_t(std::numeric_limits<Int>::max())))
+      return Fail("number out of range");
+    out = Int(v);
+  } else if (j.is_number_float()) {
+    const double d = j.get<double>();
+    if (d != std::floor(d) || d < double(std::numeric_limits<Int>::min()) ||
+        d > double(std::numeric_limits<Int>::max()))
+      return Fail("expected a whole number");
+    out = Int(d);
+  } else {
+    Fail("expected a whole number");
+  }
+}
+
+void JsonFieldReader::Value(int32_t& out) { ReadInteger(out); }
+void JsonFieldReader::Value(uint32_t& out) { ReadInteger(out); }
+void JsonFieldReader::Value(int64_t& out) { ReadInteger(out); }
+
+void JsonFieldReader::Value(bool& out) {
+  if (Current().is_boolean()) out = Current().get<bool>();
+  else Fail("expected true or false");
+}
+
+void JsonFieldReader::Value(std::string& out) {
+  if (Current().is_string()) out = Current().get<std::string>();
+  else if (Current().is_null()) out.clear();
+  else Fail("expected a string");
+}
+
+void JsonFieldReader::Value(float* components, int count) {
+  const Json& j = Current();
+  if (count == 4 && j.is_string()) {  // colours may be written "#RRGGBB" or "#RRGGBBAA"
+    auto c = Color::FromHex(j.get<std::string>());
+    if (!c) return Fail("expected a colour like \"#RRGGBB\"");
+    components[0] = c->r, components[1] = c->g, components[2] = c->b, components[3] = c->a;
+    return;
+  }
+  // A colour may leave out its alpha: [r, g, b] is opaque.
+  const bool okSize = j.is_array() && (int(j.size()) == count || (count == 4 && j.size() == 3));
+  if (!okSize) return Fail("expected a list of " + std::to_string(count) + " numbers");
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) return Fail("expected a list of numbers");
+    components[i] = j[i].get<float>();
+  }
+  if (count == 4 && j.size() == 3) components[3] = 1;
+}
+
+void JsonFieldReader::Value(LayerMask& out) {
+  const Json& j = Current();
+  if (j.is_number_integer() || j.is_number_unsigned()) {
+    out.bits = uint32_t(j.get<int64_t>());
+    return;
+  }
+  if (!j.is_array()) return Fail("expected a layer mask (a number or a list of layers)");
+  LayerMask mask;
+  for (const auto& e : j) {
+    int layer = -1;
+    if (e.is_number_integer()) layer = e.get<int>();
+    else if (e.is_string()) layer = Layers::NameToLayer(e.get<std::string>());
+    if (layer < 0 || layer > 31) return Fail("unknown layer " + e.dump());
+    mask.bits |= 1u << layer;
+  }
+  out = mask;
+}
+
+void JsonFieldReader::EnumValue(int& value, std::span<const EnumName> names) {
+  const Json& j = Current();
+  if (j.is_number_integer()) {
+    value = j.get<int>();
+    return;
+  }
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    for (const auto& n : names)
+      if (s == n.name) {
+        value = n.value;
+        return;
+      }
+    return Fail("unknown value \"" + s + "\"");
+  }
+  Fail("expected a name or a number");
+}
+
+void JsonFieldReader::RefValue(Handle& handle, const RefType& type) {
+  const Json& j = Current();
+  if (j.is_null()) {
+    handle = {};
+    return;
+  }
+  if (!j.is_string()) return Fail("expected an object path");
+  if (!resolver) return Fail("references to scene objects are not allowed here");
+  std::string error;
+  Object* target = resolver->Resolve(j.get<std::string>(), type, error);
+  if (!target) return Fail(error);
+  handle = target->GetHandle();
+}
+
+void JsonFieldReader::AssetValue(Handle& handle, const AssetType& type) {
+  const Json& j = Current();
+  if (j.is_null()) {
+    handle = {};
+    return;
+  }
+  if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>()[0] != '@')
+    return Fail("expected an asset name like \"@FireConfig\"");
+  std::string error;
+  const Asset* asset = Assets::LoadAny(j.get<std::string>().substr(1), type, &error);
+  if (!asset) return Fail(error);
+  handle = asset->GetHandle();
+}
+
+// ---------------------------------------------------------------- writer
+
+Json FloatToJson(float value) {
+  if (!std::isfinite(value)) return nullptr;
+  // Through the shortest float text, so the double stored reads back as the same float.
+  auto parsed = numbers::ParseDouble(numbers::FormatFloat(value));
+  return parsed ? Json(*parsed) : Json(double(value));
+}
+
+JsonFieldWriter::JsonFieldWriter() { nodes.push_back(&root); }
+
+bool JsonFieldWriter::Enter(const char* name) {
+  if (!Current().is_object()) Current() = Json::object();
+  Json& child = Current()[name];
+  nodes.push_back(&child);
+  return true;
+}
+
+void JsonFieldWriter::Leave() { nodes.pop_back(); }
+
+void JsonFieldWriter::BeginRecord() {
+  if (!Current().is_object()) Current() = Json::object();
+}
+void JsonFieldWriter::EndRecord() {}
+
+size_t JsonFieldWriter::BeginList(size_t size) {
+  Current() = Json::array();
+  for (size_t i = 0; i < size; ++i) Current().push_back(nullptr);
+  return size;
+}
+void JsonFieldWriter::EnterElement(size_t index) { nodes.push_back(&Current()[index]); }
+void JsonFieldWriter::LeaveElement() { nodes.pop_back(); }
+void JsonFieldWriter::EndList() {}
+
+void JsonFieldWriter::Value(float& v) { Current() = FloatToJson(v); }
+void JsonFieldWriter::Value(double& v) { Current() = std::isfinite(v) ? Json(v) : Json(nullptr); }
+void JsonFieldWriter::Value(int32_t& v) { Current() = v; }
+void JsonFieldWriter::Value(uint32_t& v) { Current() = v; }
+void JsonFieldWriter::Value(int64_t& v) { Current() = v; }
+void JsonFieldWriter::Value(bool& v) { Current() = v; }
+void JsonFieldWriter::Value(std::string& v) { Current() = v; }
+void JsonFieldWriter::Value(float* c, int count) {
+  Json a = Json::array();
+  for (int i = 0; i < count; ++i) a.push_back(FloatToJson(c[i]));
+  Current() = std::move(a);
+}
+void JsonFieldWriter::Value(LayerMask& v) { Current() = v.bits; }
+void JsonFieldWriter::EnumValue(int& value, std::span<const EnumName> names) {
+  for (const auto& n : names)
+    if (n.value == value) {
+      Current() = n.name;
+      return;
+    }
+  Current() = value;
+}
+
+namespace {
+std::string PathOf(const GameObject& go) {
+  std::string p;
+  for (const Transform* t = &go.GetTransform(); t; t = t->Parent())
+    p = "/" + t->GetGameObject().Name() + p;
+  return p;
+}
+}  // namespace
+
+void JsonFieldWriter::RefValue(Handle& handle, const RefType&) {
+  Object* o = Object::Resolve(handle);
+  if (!o) {
+    Current() = nullptr;
+  } else if (auto* go = dynamic_cast<GameObject*>(o)) {
+    Current() = PathOf(*go);
+  } else if (auto* t = dynamic_cast<Transform*>(o)) {
+    Current() = PathOf(t->GetGameObject());
+  } else if (auto* c = dynamic_cast<Component*>(o)) {
+    Current() = PathOf(c->GetGameObject()) + "#" + c->TypeName();
+  } else {
+    Current() = o->DebugName();
+  }
+}
+
+void JsonFieldWriter::AssetValue(Handle& handle, const AssetType&) {
+  auto* a = dynamic_cast<Asset*>(Object::Resolve(handle));
+  Current() = a ? Json("@" + a->AssetName()) : Json(nullptr);
+}
+
+}  // namespace engine::detail
+
+namespace engine {
+
+std::string WriteFieldsToJson(const FieldsFn& visit, bool pretty) {
+  detail::JsonFieldWriter w;
+  w.BeginRecord();
+  visit(w);
+  w.EndRecord();
+  return w.Result().dump(pretty ? 2 : -1);
+}
+
+std::vector<std::string> ReadFieldsFromJson(std::string_view text, const FieldsFn& visit,
+                                            const JsonReadOptions& options) {
+  detail::Json root;
+  try {
+    root = detail::Json::parse(text.begin(), text.end());
+  } catch (const std::exception& e) {
+    return {std::string("malformed JSON: ") + e.what()};
+  }
+  if (!root.is_object()) return {"malformed JSON: expected an object"};
+  detail::JsonFieldReader r(root, options.rejectUnknownFields, nullptr);
+  r.BeginRecord();
+  visit(r);
+  r.EndRecord();
+  return r.Errors();
+}
+
+}  // namespace engine

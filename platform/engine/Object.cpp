@@ -1,0 +1,66 @@
+#include "platform/engine/Object.h"
+
+#include <cassert>
+#include <typeinfo>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Slot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+  uint32_t nextFree = UINT32_MAX;
+};
+
+// Main-thread only, like everything that touches engine objects.
+struct ObjectTable {
+  std::vector<Slot> slots{Slot{}};  // slot 0 is never used, so {0,0} and {0,n} stay null
+  uint32_t firstFree = UINT32_MAX;
+
+  Handle Add(Object* object) {
+    uint32_t index;
+    if (firstFree != UINT32_MAX) {
+      index = firstFree;
+      firstFree = slots[index].nextFree;
+    } else {
+      index = uint32_t(slots.size());
+      slots.push_back(Slot{});
+    }
+    slots[index].object = object;
+    return Handle{index, slots[index].generation};
+  }
+
+  void Remove(Handle h) {
+    Slot& slot = slots[h.index];
+    assert(slot.generation == h.generation);
+    slot.object = nullptr;
+    // Generation 0 means null, so skip it if the counter ever wraps.
+    if (++slot.generation == 0) slot.generation = 1;
+    slot.nextFree = firstFree;
+    firstFree = h.index;
+  }
+
+  Object* Resolve(Handle h) const {
+    if (h.generation == 0 || h.index >= slots.size()) return nullptr;
+    const Slot& slot = slots[h.index];
+    return slot.generation == h.generation ? slot.object : nullptr;
+  }
+};
+
+ObjectTable& Table() {
+  static ObjectTable table;
+  return table;
+}
+
+}  // namespace
+
+Object::Object() : handle(Table().Add(this)) {}
+
+Object::~Object() { Table().Remove(handle); }
+
+Object* Object::Resolve(Handle h) { return Table().Resolve(h); }
+
+std::string Object::DebugName() const { return typeid(*this).name(); }
+
+}  // namespace engine

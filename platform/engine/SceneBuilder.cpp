@@ -1,0 +1,343 @@
+#include "platform/engine/SceneBuilder.h"
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Layers.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/World.h"
+#include "platform/engine/detail/JsonFieldIO.h"
+#include "platform/math/MathUtil.h"
+
+namespace engine {
+namespace {
+
+using detail::Json;
+
+bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  try {
+    out = Json::parse(ss.str());
+  } catch (const std::exception& e) {
+    error = path + ": malformed JSON: " + e.what();
+    return false;
+  }
+  return true;
+}
+
+std::string PathOf(const GameObject& go) {
+  std::string p;
+  for (const Transform* t = &go.GetTransform(); t; t = t->Parent())
+    p = "/" + t->GetGameObject().Name() + p;
+  return p;
+}
+
+Transform* FindRelative(Transform& from, std::string_view rest) {
+  Transform* t = &from;
+  while (t && !rest.empty()) {
+    const size_t next = rest.find('/');
+    const std::string_view part = rest.substr(0, next);
+    if (!part.empty() && part != ".") t = t->FindChild(part);
+    rest = next == std::string_view::npos ? "" : rest.substr(next + 1);
+  }
+  return t;
+}
+
+class Builder final : public detail::RefResolver {
+ public:
+  Builder(World& w, Scene& s, std::string file) : world(w), scene(s), file(std::move(file)) {}
+
+  GameObject* BuildObject(const Json& entry, Transform* parent, GameObject* prefabRoot) {
+    const Json* obj = &entry;
+    if (entry.is_object() && entry.contains("prefab")) {
+      // Kept for the whole build: the field pass reads components from it later.
+      Json& merged = mergedDocs.emplace_back();
+      if (!MergePrefab(entry, merged)) return nullptr;
+      obj = &merged;
+    }
+    if (!obj->is_object() || !obj->contains("name") || !(*obj)["name"].is_string()) {
+      Fail("every object needs a \"name\"");
+      return nullptr;
+    }
+    static const char* const keys[] = {"name", "active", "layer", "tag", "position", "rotation",
+                                       "scale", "components", "children", "prefab"};
+    for (auto it = obj->begin(); it != obj->end(); ++it)
+      if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return it.key() == k; }) ==
+          std::end(keys)) {
+        Fail("object '" + (*obj)["name"].get<std::string>() + "': unknown key '" + it.key() + "'");
+        return nullptr;
+      }
+
+    GameObject& go = world.CreateUnbuilt(scene, (*obj)["name"].get<std::string>(), parent);
+    built.push_back(&go);
+    if (!prefabRoot && entry.contains("prefab")) prefabRoot = &go;
+    const std::string where = "object '" + PathOf(go) + "'";
+
+    if (obj->contains("active")) {
+      if (!(*obj)["active"].is_boolean()) return Fail(where + ": \"active\" must be true or false"), nullptr;
+      go.SetActive((*obj)["active"].get<bool>());
+    }
+    if (obj->contains("layer")) {
+      const Json& l = (*obj)["layer"];
+      int layer = l.is_number_integer() ? l.get<int>() : l.is_string() ? Layers::NameToLayer(l.get<std::string>()) : -1;
+      if (layer < 0 || layer > 31) return Fail(where + ": unknown layer " + l.dump()), nullptr;
+      go.SetLayer(layer);
+    }
+    if (obj->contains("tag")) {
+      if (!(*obj)["tag"].is_string()) return Fail(where + ": \"tag\" must be a string"), nullptr;
+      go.SetTag((*obj)["tag"].get<std::string>());
+    }
+    Vec3 v;
+    Transform& xf = go.GetTransform();
+    if (ReadVec3(*obj, "position", v, where)) xf.SetLocalPosition(v);
+    if (ReadVec3(*obj, "rotation", v, where)) xf.SetLocalRotation(math::Euler(v));
+    if (ReadVec3(*obj, "scale", v, where)) xf.SetLocalScale(v);
+    if (!errors.empty()) return nullptr;
+
+    if (obj->contains("components")) {
+      const Json& comps = (*obj)["components"];
+      if (!comps.is_array()) return Fail(where + ": \"components\" must be a list"), nullptr;
+      for (const Json& c : comps) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+          return Fail(where + ": every component needs a \"type\""), nullptr;
+        for (auto it = c.begin(); it != c.end(); ++it)
+          if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
+            return Fail(where + ": component '" + c["type"].get<std::string>() + "': unknown key '" + it.key() + "'"), nullptr;
+        const std::string typeName = c["type"].get<std::string>();
+        const ComponentType* type = TypeRegistry::Find(typeName);
+        if (!type) return Fail(where + ": unknown component type '" + typeName + "'"), nullptr;
+        Component* raw = &go.AddComponent(type->create());
+        if (c.contains("enabled")) {
+          if (!c["enabled"].is_boolean()) return Fail(where + ": \"enabled\" must be true or false"), nullptr;
+          raw->SetEnabled(c["enabled"].get<bool>());
+        }
+        pending.push_back(Pending{raw, c.contains("fields") ? &c["fields"] : nullptr, &go, prefabRoot,
+                                  where + " component '" + typeName + "'"});
+      }
+    }
+    if (obj->contains("children")) {
+      const Json& kids = (*obj)["children"];
+      if (!kids.is_array()) return Fail(where + ": \"children\" must be a list"), nullptr;
+      for (const Json& k : kids)
+        if (!BuildObject(k, &go.GetTransform(), prefabRoot)) return nullptr;
+    }
+    return &go;
+  }
+
+  // Fields are read once every object exists, so references may point anywhere in the file.
+  bool ReadFields() {
+    static const Json emptyFields = Json::object();
+    for (const Pending& p : pending) {
+      current = &p;
+      detail::JsonFieldReader reader(p.fields ? *p.fields : emptyFields, true, this);
+      reader.BeginRecord();
+      TypeRegistry::VisitFields(*p.component, reader);
+      reader.EndRecord();
+      if (!reader.Errors().empty()) {
+        Fail(p.context + " " + reader.Errors().front());
+        return false;
+      }
+    }
+    current = nullptr;
+    return true;
+  }
+
+  Object* Resolve(const std::string& path, const RefType& type, std::string& error) const override {
+    std::string objectPart = path;
+    std::string componentType;
+    if (const size_t hash = path.find('#'); hash != std::string::npos) {
+      objectPart = path.substr(0, hash);
+      componentType = path.substr(hash + 1);
+    }
+    GameObject* go = nullptr;
+    if (objectPart.rfind("./", 0) == 0 || objectPart == ".") {
+      Transform* t = FindRelative(current->object->GetTransform(), std::string_view(objectPart).substr(1));
+      go = t ? &t->GetGameObject() : nullptr;
+    } else if (objectPart.rfind("~/", 0) == 0 || objectPart == "~") {
+      GameObject* root = current->prefabRoot ? current->prefabRoot : &current->object->GetTransform().Root().GetGameObject();
+      Transform* t = FindRelative(root->GetTransform(), std::string_view(objectPart).substr(1));
+      go = t ? &t->GetGameObject() : nullptr;
+    } else {
+      go = FindAbsolute(objectPart);
+    }
+    if (!go) {
+      error = "no object at '" + objectPart + "'";
+      return nullptr;
+    }
+    Object* target = nullptr;
+    if (!componentType.empty()) {
+      for (const auto& c : go->Components())
+        if (componentType == c->TypeName()) {
+          target = c.get();
+          break;
+        }
+      if (!target) {
+        error = "no component '" + componentType + "' on '" + objectPart + "'";
+        return nullptr;
+      }
+    } else {
+      target = type.fromObject(*go);
+      if (!target) {
+        error = "'" + objectPart + "' has no component of the referenced type";
+        return nullptr;
+      }
+    }
+    if (!type.accepts(target)) {
+      error = "'" + path + "' is not of the referenced type";
+      return nullptr;
+    }
+    return target;
+  }
+
+  void Fail(const std::string& message) { errors.push_back(file + ": " + message); }
+
+  World& world;
+  Scene& scene;
+  std::string file;
+  std::vector<GameObject*> built;
+  std::vector<std::string> errors;
+
+ private:
+  struct Pending {
+    Component* component;
+    const Json* fields;
+    GameObject* object;
+    GameObject* prefabRoot;
+    std::string context;
+  };
+
+  GameObject* FindAbsolute(std::string_view path) const {
+    // This file's objects first, then the scenes already loaded.
+    std::string_view p = path;
+    if (!p.empty() && p.front() == '/') p.remove_prefix(1);
+    const size_t slash = p.find('/');
+    const std::string_view rootName = p.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? "" : p.substr(slash + 1);
+    for (Transform* root : scene.Roots())
+      if (root->GetGameObject().Name() == rootName)
+        if (Transform* t = FindRelative(*root, rest)) return &t->GetGameObject();
+    return world.FindObjectByPath(path);
+  }
+
+  bool ReadVec3(const Json& obj, const char* key, Vec3& out, const std::string& where) {
+    if (!obj.contains(key)) return false;
+    const Json& a = obj[key];
+    if (!a.is_array() || a.size() != 3 || !a[0].is_number() || !a[1].is_number() || !a[2].is_number()) {
+      Fail(where + ": \"" + key + "\" must be three numbers");
+      return false;
+    }
+    out = {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+    return true;
+  }
+
+  bool MergePrefab(const Json& entry, Json& out) {
+    if (!entry["prefab"].is_string()) return Fail("\"prefab\" must be a name"), false;
+    const std::string name = entry["prefab"].get<std::string>();
+    if (!Assets::IsSafeName(name)) return Fail("prefab name '" + name + "' is not a plain name"), false;
+    std::string error;
+    if (!ReadJsonFile(Assets::DataRoot() + "/prefabs/" + name + ".json", out, error)) return Fail(error), false;
+    if (!out.is_object()) return Fail("prefab '" + name + "' must be an object"), false;
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "prefab") continue;
+      if (key == "components" && it->is_array()) {
+        // Same type: the instance's fields replace the prefab's, key by key.
+        if (!out.contains("components")) out["components"] = Json::array();
+        std::vector<bool> used(out["components"].size(), false);
+        for (const Json& oc : *it) {
+          bool matched = false;
+          for (size_t i = 0; i < out["components"].size() && oc.is_object(); ++i) {
+            Json& bc = out["components"][i];
+            if (used[i] || bc.value("type", "") != oc.value("type", "")) continue;
+            used[i] = matched = true;
+            for (auto f = oc.begin(); f != oc.end(); ++f) {
+              if (f.key() == "fields" && f->is_object() && bc.contains("fields")) {
+                for (auto ff = f->begin(); ff != f->end(); ++ff) bc["fields"][ff.key()] = *ff;
+              } else {
+                bc[f.key()] = *f;
+              }
+            }
+            break;
+          }
+          if (!matched) out["components"].push_back(oc);
+        }
+      } else if (key == "children" && it->is_array()) {
+        if (!out.contains("children")) out["children"] = Json::array();
+        for (const Json& c : *it) out["children"].push_back(c);
+      } else {
+        out[key] = *it;
+      }
+    }
+    return true;
+  }
+
+  std::vector<Pending> pending;
+  std::deque<Json> mergedDocs;
+  const Pending* current = nullptr;
+};
+
+}  // namespace
+
+bool SceneBuilder::BuildScene(World& world, Scene& scene, const std::string& name,
+                              std::vector<GameObject*>& built, std::string& error) {
+  const std::string file = Assets::DataRoot() + "/scenes/" + name + ".json";
+  if (!Assets::IsSafeName(name)) {
+    error = "scene name '" + name + "' is not a plain name";
+    return false;
+  }
+  Json doc;
+  if (!ReadJsonFile(file, doc, error)) return false;
+  Builder b(world, scene, file);
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    error = file + ": a scene needs an \"objects\" list";
+    return false;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "objects" && it.key() != "name") {
+      error = file + ": unknown key '" + it.key() + "'";
+      return false;
+    }
+  for (const Json& obj : doc["objects"])
+    if (!b.BuildObject(obj, nullptr, nullptr)) break;
+  if (b.errors.empty()) b.ReadFields();
+  built = b.built;
+  if (!b.errors.empty()) {
+    error = b.errors.front();
+    Discard(world, built);
+    return false;
+  }
+  return true;
+}
+
+GameObject* SceneBuilder::BuildPrefab(World& world, Scene& scene, const std::string& name,
+                                      Transform* parent, std::vector<GameObject*>& built,
+                                      std::string& error) {
+  Builder b(world, scene, Assets::DataRoot() + "/prefabs/" + name + ".json");
+  Json entry = Json::object();
+  entry["prefab"] = name;
+  GameObject* root = b.BuildObject(entry, parent, nullptr);
+  if (root && b.errors.empty()) b.ReadFields();
+  built = b.built;
+  if (!b.errors.empty()) {
+    error = b.errors.front();
+    Discard(world, built);
+    return nullptr;
+  }
+  return root;
+}
+
+void SceneBuilder::Discard(World& world, std::vector<GameObject*>& built) {
+  world.DiscardUnbuilt(built);
+  built.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// Position, rotation and scale of a GameObject, and its place in the hierarchy.
+// Children keep their sibling order; world values are derived from the parent chain on demand.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/math/Types.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform final : public Object {
+ public:
+  explicit Transform(GameObject& owner) : owner(&owner) {}
+
+  GameObject& GetGameObject() const { return *owner; }
+  std::string DebugName() const override;
+
+  // Hierarchy
+  Transform* Parent() const { return parent; }
+  Transform& Root();
+  // keepWorldPose: the object stays where it is in the world (local values are recomputed).
+  void SetParent(Transform* newParent, bool keepWorldPose = true);
+  size_t ChildCount() const { return children.size(); }
+  Transform* GetChild(size_t index) const { return index < children.size() ? children[index] : nullptr; }
+  const std::vector<Transform*>& Children() const { return children; }
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+  Transform* FindChild(std::string_view name) const;       // direct child, exact name
+  Transform* FindDescendant(std::string_view name) const;  // depth-first pre-order, exact name
+
+  // Local pose
+  const Vec3& LocalPosition() const { return localPosition; }
+  const Quat& LocalRotation() const { return localRotation; }
+  const Vec3& LocalScale() const { return localScale; }
+  void SetLocalPosition(const Vec3& p) { localPosition = p; }
+  void SetLocalRotation(const Quat& q);
+  void SetLocalScale(const Vec3& s) { localScale = s; }
+  Vec3 LocalEulerAngles() const;              // degrees, each in [0, 360)
+  void SetLocalEulerAngles(const Vec3& degrees);
+
+  // World pose
+  Vec3 Position() const;
+  void SetPosition(const Vec3& worldPosition);
+  Quat Rotation() const;
+  void SetRotation(const Quat& worldRotation);
+  Vec3 EulerAngles() const;
+  void SetEulerAngles(const Vec3& degrees);
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+  Vec3 LossyScale() const;  // approximate under rotated non-uniform parents, as in any engine
+
+  Vec3 Forward() const;
+  Vec3 Right() const;
+  Vec3 Up() const;
+
+  Mat4 LocalMatrix() const;
+  Mat4 LocalToWorldMatrix() const;
+  Mat4 WorldToLocalMatrix() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const;  // rotation only
+  Vec3 InverseTransformDirection(const Vec3& world) const;
+  Vec3 TransformVector(const Vec3& local) const;     // rotation and scale
+
+  void Translate(const Vec3& worldDelta) { SetPosition(Position() + worldDelta); }
+  void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
+  void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3Up);
+
+ private:
+  friend class GameObject;
+  friend class World;
+  void DetachFromParent();
+
+  GameObject* owner;
+  Transform* parent = nullptr;
+  std::vector<Transform*> children;
+  Vec3 localPosition{0.0f};
+  Quat localRotation{1, 0, 0, 0};
+  Vec3 localScale{1.0f};
+};
+
+}  // namespace engine

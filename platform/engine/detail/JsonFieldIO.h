@@ -1,0 +1,100 @@
+#pragma once
+// Internal: field visitors over nlohmann::ordered_json. Heavy header; only engine .cpp files
+// include it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Fields.h"
+
+namespace engine::detail {
+
+using Json = nlohmann::ordered_json;
+
+// Resolves reference paths while reading scene data.
+struct RefResolver {
+  virtual ~RefResolver() = default;
+  virtual Object* Resolve(const std::string& path, const RefType& type, std::string& error) const = 0;
+};
+
+class JsonFieldReader final : public FieldVisitor {
+ public:
+  JsonFieldReader(const Json& root, bool rejectUnknownFields, const RefResolver* resolver);
+  bool Reading() const override { return true; }
+  bool Enter(const char* name) override;
+  void Leave() override;
+  void BeginRecord() override;
+  void EndRecord() override;
+  size_t BeginList(size_t size) override;
+  void EnterElement(size_t index) override;
+  void LeaveElement() override;
+  void EndList() override;
+  void Value(float&) override;
+  void Value(double&) override;
+  void Value(int32_t&) override;
+  void Value(uint32_t&) override;
+  void Value(int64_t&) override;
+  void Value(bool&) override;
+  void Value(std::string&) override;
+  void Value(float* components, int count) override;
+  void Value(LayerMask&) override;
+  void EnumValue(int& value, std::span<const EnumName> names) override;
+  void RefValue(Handle& handle, const RefType& type) override;
+  void AssetValue(Handle& handle, const AssetType& type) override;
+
+  const std::vector<std::string>& Errors() const { return errors; }
+
+ private:
+  const Json& Current() const { return *nodes.back(); }
+  void Fail(const std::string& what);
+  std::string FieldPath() const;
+  template <class Int>
+  void ReadInteger(Int& out);
+
+  std::vector<const Json*> nodes;
+  std::vector<std::string> path;
+  std::vector<std::vector<std::string>> visitedKeys;  // per open record
+  std::vector<std::string> errors;
+  bool rejectUnknown;
+  const RefResolver* resolver;
+};
+
+class JsonFieldWriter final : public FieldVisitor {
+ public:
+  JsonFieldWriter();
+  bool Reading() const override { return false; }
+  bool Enter(const char* name) override;
+  void Leave() override;
+  void BeginRecord() override;
+  void EndRecord() override;
+  size_t BeginList(size_t size) override;
+  void EnterElement(size_t index) override;
+  void LeaveElement() override;
+  void EndList() override;
+  void Value(float&) override;
+  void Value(double&) override;
+  void Value(int32_t&) override;
+  void Value(uint32_t&) override;
+  void Value(int64_t&) override;
+  void Value(bool&) override;
+  void Value(std::string&) override;
+  void Value(float* components, int count) override;
+  void Value(LayerMask&) override;
+  void EnumValue(int& value, std::span<const EnumName> names) override;
+  void RefValue(Handle& handle, const RefType& type) override;
+  void AssetValue(Handle& handle, const AssetType& type) override;
+
+  Json& Result() { return root; }
+
+ private:
+  Json& Current() { return *nodes.back(); }
+  Json root = Json::object();
+  std::vector<Json*> nodes;
+};
+
+Json FloatToJson(float value);  // shortest round-trip form
+
+}  // namespace engine::detail

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs when any is missing, then configures the build.
+# Sourced by play.sh and test.sh; safe to run again (both steps are incremental).
+set -euo pipefail
+
+BW_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BW_BUILD=${BW_BUILD:-$BW_ROOT/build}
+
+BW_PACKAGES=(cmake ninja-build pkg-config g++ libsdl2-dev libepoxy-dev libglm-dev libstb-dev
+  fonts-dejavu-core libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 libegl-dev
+  libgl-dev)
+
+bw_install_packages() {
+  local missing=()
+  for p in "${BW_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+bw_configure() {
+  local werror=OFF
+  if [ "${CI:-}" = "true" ]; then werror=ON; fi
+  cmake -S "$BW_ROOT" -B "$BW_BUILD" -G Ninja -DBRINDLEWICK_WERROR=$werror "$@" >/dev/null
+}
+
+bw_install_packages
+bw_configure

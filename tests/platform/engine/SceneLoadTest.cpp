@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "TestData.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace scenetest {
+
+class Linker : public engine::Component {
+ public:
+  template <class V>
+  void Fields(V& v) {
+    v("target", target);
+    v("probe", probe);
+    v("self", self);
+    v("bone", bone);
+    v("count", count);
+    v("many", many);
+  }
+  engine::Ref<engine::GameObject> target;
+  engine::Ref<enginetest::Probe> probe;
+  engine::Ref<engine::Transform> self;
+  engine::Ref<engine::Transform> bone;
+  int64_t count = 0;
+  std::vector<engine::Ref<engine::GameObject>> many;
+  std::vector<std::string>* trace = nullptr;
+
+ protected:
+  void Awake() override { enginetest::Events().push_back("Linker.Awake"); }
+  void Start() override { enginetest::Events().push_back("Linker.Start"); }
+};
+
+}  // namespace scenetest
+
+ENGINE_REGISTER_COMPONENT(scenetest::Linker);
+ENGINE_REGISTER_COMPONENT(enginetest::Probe);
+
+namespace {
+
+using enginetest::Events;
+using scenetest::Linker;
+
+const char* kScene = R"({
+  "objects": [
+    {"name": "Player", "position": [1, 2, 3], "tag": "Player", "layer": "Ground", "children": [
+      {"name": "Camera", "components": [{"type": "Probe", "fields": {"label": "cam"}}]}
+    ]},
+    {"name": "Hub", "rotation": [0, 90, 0], "components": [{"type": "Linker", "fields": {
+      "target": "/Player", "probe": "/Player/Camera", "self": ".", "bone": "./Arm/Hand",
+      "count": 9007199254740993, "many": ["/Player", null, "/Hub"]}}],
+     "children": [{"name": "Arm", "children": [{"name": "Hand"}]}]},
+    {"name": "Off", "active": false, "components": [{"type": "Probe", "fields": {"label": "off"}}]}
+  ]
+})";
+
+struct SceneLoad : ::testing::Test {
+  void SetUp() override {
+    Events().clear();
+    engine::Log::Clear();
+  }
+  enginetest::TempData data;
+  engine::World world;
+};
+
+TEST_F(SceneLoad, BuildsObjectsResolvesPathsAndFieldsExactly) {
+  data.Write("scenes/Main.json", kScene);
+  ASSERT_TRUE(world.LoadScene("Main")) << world.LastSceneError();
+  auto* hub = world.FindObjectByPath("/Hub");
+  ASSERT_NE(hub, nullptr);
+  auto* linker = hub->GetComponent<Linker>();
+  ASSERT_NE(linker, nullptr);
+  EXPECT_EQ(linker->target.Get(), world.FindObjectByPath("/Player"));
+  EXPECT_EQ(linker->probe->label, "cam");
+  EXPECT_EQ(linker->self.Get(), &hub->GetTransform());
+  EXPECT_EQ(&linker->bone->GetGameObject(), world.FindObjectByPath("/Hub/Arm/Hand"));
+  EXPECT_EQ(linker->count, 9007199254740993);
+  ASSERT_EQ(linker->many.size(), 3u);
+  EXPECT_FALSE(linker->many[1]);
+  auto* player = world.FindObjectByPath("Player");
+  EXPECT_EQ(player->GetTransform().Position(), engine::Vec3(1, 2, 3));
+  EXPECT_EQ(player->Tag(), "Player");
+  EXPECT_EQ(player->Layer(), 8);
+  EXPECT_NEAR(hub->GetTransform().Forward().x, 1.0f, 1e-5f);
+  EXPECT_FALSE(world.FindObjectByPath("/Off")->ActiveInHierarchy());
+}
+
+TEST_F(SceneLoad, AllAwakeAndEnableRunBeforeTheSignalAndTheSignalBeforeAnyStart) {
+  data.Write("scenes/Main.json", kScene);
+  auto c = world.sceneLoaded.Connect([](const std::string& name) { Events().push_back("loaded " + name); });
+  ASSERT_TRUE(world.LoadScene("Main"));
+  world.Step(0.016f);
+  const auto& e = Events();
+  auto at = [&](const std::string& s) { return std::find(e.begin(), e.end(), s) - e.begin(); };
+  EXPECT_LT(at("Linker.Awake"), at("loaded Main"));
+  EXPECT_LT(at("cam.OnEnable"), at("loaded Main"));
+  EXPECT_LT(at("loaded Main"), at("Linker.Start"));
+  EXPECT_EQ(at("off.Awake"), long(e.size()));  // inactive: not created
+}
+
+TEST_F(SceneLoad, ABadSceneLoadsNothingAndNamesFileObjectAndField) {
+  data.Write("scenes/Good.json", R"({"objects": [{"name": "Keep"}]})");
+  ASSERT_TRUE(world.LoadScene("Good"));
+  struct Case {
+    const char* text;
+    const char* mention;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"target": "/Nope"}}]}]})", "target"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"speed": 1}}]}]})", "unknown field 'speed'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})", "NoSuchType"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"probe": "/A"}}]}]})", "probe"},
+      {R"({"objects": [{"name": "A", "colour": 1}]})", "colour"},
+      {R"({"objects": [{"name": "A"}, )", "malformed"},
+  };
+  for (const auto& c : cases) {
+    data.Write("scenes/Bad.json", c.text);
+    Events().clear();
+    EXPECT_FALSE(world.LoadScene("Bad"));
+    EXPECT_NE(world.LastSceneError().find(c.mention), std::string::npos) << world.LastSceneError();
+    EXPECT_NE(world.LastSceneError().find("Bad.json"), std::string::npos);
+    EXPECT_TRUE(Events().empty()) << "a failed load must run no lifecycle step";
+    EXPECT_NE(world.FindObjectByPath("/Keep"), nullptr) << "the current scene stays";
+    EXPECT_EQ(world.FindObjectByPath("/A"), nullptr);
+  }
+}
+
+TEST_F(SceneLoad, LoadingReplacesScenesButKeepsPersistentObjects) {
+  data.Write("scenes/One.json", R"({"objects": [{"name": "Keeper", "components": [{"type": "Probe", "fields": {"label": "k"}}]}, {"name": "Temp"}]})");
+  data.Write("scenes/Two.json", R"({"objects": [{"name": "New"}]})");
+  ASSERT_TRUE(world.LoadScene("One"));
+  world.DontDestroyOnLoad(*world.FindObjectByPath("/Keeper"));
+  engine::Ref<engine::GameObject> temp(world.FindObjectByPath("/Temp"));
+  ASSERT_TRUE(world.LoadScene("Two"));
+  EXPECT_FALSE(temp);
+  EXPECT_NE(world.FindObjectByPath("/Keeper"), nullptr);
+  EXPECT_NE(world.FindObjectByPath("/New"), nullptr);
+  EXPECT_EQ(world.ActiveScene()->Name(), "Two");
+}
+
+TEST_F(SceneLoad, AsyncLoadWaitsForActivation) {
+  data.Write("scenes/Next.json", R"({"objects": [{"name": "N"}]})");
+  auto op = world.LoadSceneAsync("Next");
+  op->allowSceneActivation = false;
+  for (int i = 0; i < 3; ++i) world.Step(0.016f);
+  EXPECT_FALSE(op->IsDone());
+  EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+  EXPECT_EQ(world.FindObjectByPath("/N"), nullptr);
+  op->allowSceneActivation = true;
+  world.Step(0.016f);
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_NE(world.FindObjectByPath("/N"), nullptr);
+}
+
+TEST_F(SceneLoad, PrefabsInstantiateUnderAParentAndSceneEntriesOverrideThem) {
+  data.Write("prefabs/Pup.json", R"({"name": "Pup", "components": [{"type": "Probe", "fields": {"label": "pup"}},
+      {"type": "Linker", "fields": {"bone": "~/Body", "count": 1}}], "children": [{"name": "Body"}]})");
+  data.Write("scenes/Pool.json", R"({"objects": [{"name": "Pool", "children": [
+      {"prefab": "Pup", "name": "Pup_01", "active": false, "components": [{"type": "Linker", "fields": {"count": 2}}]}]}]})");
+  ASSERT_TRUE(world.LoadScene("Pool")) << world.LastSceneError();
+  auto* pup = world.FindObjectByPath("/Pool/Pup_01");
+  ASSERT_NE(pup, nullptr);
+  EXPECT_FALSE(pup->ActiveSelf());
+  auto* linker = pup->GetComponent<Linker>();
+  EXPECT_EQ(linker->count, 2);
+  EXPECT_EQ(&linker->bone->GetGameObject(), world.FindObjectByPath("/Pool/Pup_01/Body"));
+  EXPECT_EQ(pup->GetComponent<enginetest::Probe>()->label, "pup");
+
+  auto* pool = world.FindObjectByPath("/Pool");
+  engine::GameObject* made = world.Instantiate("Pup", &pool->GetTransform());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetTransform().Parent(), &pool->GetTransform());
+  EXPECT_TRUE(made->ActiveInHierarchy());
+  EXPECT_EQ(made->GetComponent<Linker>()->count, 1);
+  EXPECT_EQ(&made->GetComponent<Linker>()->bone->GetGameObject().GetTransform(), made->GetTransform().FindChild("Body"));
+}
+
+struct Saver : engine::Component {
+  int saves = 0;
+  template <class V> void Fields(V&) {}
+  template <class O> void Operations(O& o) { o("SaveProgress", [this] { ++saves; }); }
+};
+
+TEST_F(SceneLoad, NamedOperationsAreCallable) {
+  engine::TypeRegistry::Register<Saver>("Saver");
+  auto& s = world.CreateObject("S").AddComponent<Saver>();
+  EXPECT_TRUE(engine::TypeRegistry::Call(s, "SaveProgress"));
+  EXPECT_FALSE(engine::TypeRegistry::Call(s, "Nothing"));
+  EXPECT_EQ(s.saves, 1);
+}
+
+}  // namespace
