@@ -263,9 +263,11 @@ def pluck(rng, freq, seconds, damping=0.996, brightness=0.5):
     """Karplus-Strong string."""
     period = max(2, int(SR / freq))
     buf = [rng.uniform(-1.0, 1.0) for _ in range(period)]
+    mean = sum(buf) / period  # the string's averaging keeps any offset ringing forever
+    buf = [v - mean for v in buf]
     smooth = 0.0
-    for k in range(period):  # darker attack for lower brightness
-        smooth = smooth + (1.0 - brightness) * (buf[k] - smooth) if brightness < 1 else buf[k]
+    for k in range(period):  # a duller pick for lower brightness
+        smooth += brightness * (buf[k] - smooth)
         buf[k] = smooth
     out = [0.0] * n_of(seconds)
     pos = 0
@@ -1211,7 +1213,7 @@ G, A, B, C, D, E, F = 55, 57, 59, 60, 62, 64, 65  # roots in the octave below mi
 
 @sound("music_day_loop", "daytime music: light plucked guitar in G major, 16 s loop (120 bpm, 8 bars)", 0.7)
 def _(rng):
-    chords = [(G, "maj"), (D, "maj"), (E - 12 + 12, "min"), (C, "maj"), (G, "maj"), (D, "maj"),
+    chords = [(G, "maj"), (D, "maj"), (E - 12, "min"), (C, "maj"), (G, "maj"), (D, "maj"),
               (C, "maj"), (D, "maj")]
     melody = [(0, 79, 1), (1, 81, 1), (2, 83, 2), (4, 81, 1), (5, 78, 1), (6, 74, 2),
               (8, 76, 1), (9, 79, 1), (10, 83, 1.5), (11.5, 81, 0.5), (12, 79, 4),
@@ -1255,9 +1257,9 @@ def _(rng):
     seconds, beat = 8.0, 0.5
     out = music_bed(seconds)
     for nt, g in [(28, 0.5), (40, 0.3), (41, 0.08), (52, 0.06)]:
-        tone = soft_tone(midi(nt), seconds + 1.0, 0.5, 0.5, (1.0, 0.4, 0.2))
-        trem = [0.75 + 0.25 * math.sin(TAU * 4 * i / SR / seconds * 4) for i in range(len(tone))]
-        place(out, multiply(tone, trem), 0, g)
+        tone = soft_tone(midi(nt), seconds + 1.0, 0.0, 0.0, (1.0, 0.4, 0.2))
+        trem = [0.75 + 0.25 * math.sin(TAU * 2.0 * i / SR) for i in range(len(tone))]  # 2 Hz
+        place(out, loop_crossfade(multiply(tone, trem), seconds, 1.0), 0, g)
     for b in range(16):
         place(out, soft_kick(0.3, 90, 40), b * beat, 0.5)
         place(out, soft_kick(0.25, 80, 40), b * beat + 0.18, 0.3)
@@ -1274,6 +1276,20 @@ def _(rng):
 
 
 # ---------------------------------------------------------------------------------------------
+
+
+def remove_offset(samples, looping):
+    """A loop loses its mean (a filter would leave a step at the seam); a one-shot goes through a
+    DC blocker, since noise-born rumbles wander off zero."""
+    if looping:
+        mean = sum(samples) / len(samples)
+        return [v - mean for v in samples]
+    out, x1, y1 = [], 0.0, 0.0
+    for x in samples:
+        y1 = x - x1 + 0.999 * y1
+        x1 = x
+        out.append(y1)
+    return out
 
 
 def write_wav(path, samples):
@@ -1310,9 +1326,12 @@ def main(argv):
     for name, description, build, peak in SOUNDS:
         path = os.path.join(OUT_DIR, name + ".wav")
         if not wanted or name in wanted:
-            samples = normalize(build(random.Random(name)), peak)
+            samples = remove_offset(build(random.Random(name)), name.endswith("_loop"))
+            samples = normalize(samples, peak)
             write_wav(path, samples)
             print(f"{name:28s} {len(samples) / SR:6.2f} s", flush=True)
+        if not os.path.exists(path):
+            continue
         with wave.open(path, "rb") as w:
             rows.append((name, w.getnframes() / SR, description))
         total += os.path.getsize(path)
