@@ -1,0 +1,1 @@
+target_link_libraries(NavBench PRIVATE engine_nav)

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavMeshSet.h"
+#include "tests/platform/nav/NavTestGround.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<int> allocations{0};
+}  // namespace
+
+// Counts heap allocations made while `counting` is on, anywhere in this test program.
+// g++ flags free() of what it sees come from operator new, though both are ours here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  operator delete(p);
+}
+
+namespace engine {
+namespace {
+
+TEST(NavAllocationTest, SteppingAndQueryingAgentsAllocatesNothing) {
+  NavMeshBuildInput input;
+  navtest::AddHillyGround(input, 60.0f);
+  navtest::AddScatteredObstacles(input, 60.0f, 12);
+  NavMeshSet meshes;
+  NavMeshBuildResult result = NavMeshBuilder::Build(input, {});
+  ASSERT_TRUE(result.mesh) << result.error;
+  meshes.Put(std::move(result.mesh));
+  const NavMeshData& mesh = *meshes.Find(0);
+
+  NavCrowd crowd(meshes);
+  std::vector<NavAgentId> ids;
+  for (int i = 0; i < 84; ++i) {
+    ids.push_back(crowd.Create());
+    const float x = -20.0f + (i % 12) * 3.5f, z = -20.0f + (i / 12) * 5.0f;
+    crowd.Get(ids.back())->Enable(mesh.SamplePosition(Vec3(x, 0, z), 3.0f, -1).position, 0.0f);
+  }
+  NavMeshPath path;  // reused, as game code does
+  mesh.CalculatePath(Vec3(-20, 0, -20), Vec3(20, 0, 20), kNavAllAreas, path);
+
+  counting = true;
+  for (int frame = 0; frame < 120; ++frame) {
+    if (frame % 30 == 0) {
+      for (size_t i = 0; i < ids.size(); ++i) {
+        const Vec3 goal(std::sin(frame + i * 1.3f) * 22.0f, 0.0f,
+                        std::cos(frame * 0.7f + i) * 22.0f);
+        crowd.Get(ids[i])->SetDestination(mesh.SamplePosition(goal, 3.0f, -1).position);
+      }
+      mesh.CalculatePath(Vec3(-20, 0, -20), Vec3(20, 0, 20), kNavAllAreas, path);
+    }
+    crowd.Step(1.0f / 60.0f);
+  }
+  counting = false;
+  EXPECT_EQ(allocations.load(), 0);
+  int moving = 0;
+  for (NavAgentId id : ids) moving += crowd.Get(id)->HasPath() ? 1 : 0;
+  EXPECT_GT(moving, 60);
+}
+
+}  // namespace
+}  // namespace engine
