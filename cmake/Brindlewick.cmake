@@ -20,9 +20,12 @@ endfunction()
 
 # Component types register themselves from static initialisers, so executables link the
 # game's libraries whole: otherwise the linker drops registrations nobody names.
+# (Plain linker flags rather than CMake's WHOLE_ARCHIVE feature, which refuses a library that
+# also arrives as another library's ordinary dependency.)
 function(bw_link_whole target)
   foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    target_link_libraries(${target} PRIVATE
+      -Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive ${lib})
   endforeach()
 endfunction()
 
