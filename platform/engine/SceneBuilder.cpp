@@ -1,5 +1,6 @@
 #include "platform/engine/SceneBuilder.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -69,7 +70,7 @@ class Builder final : public detail::RefResolver {
       return nullptr;
     }
     static const char* const keys[] = {"name", "active", "layer", "tag", "position", "rotation",
-                                       "scale", "components", "children", "prefab"};
+                                       "scale", "components", "children", "prefab", "parent"};
     for (auto it = obj->begin(); it != obj->end(); ++it)
       if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return it.key() == k; }) ==
           std::end(keys)) {
@@ -77,6 +78,20 @@ class Builder final : public detail::RefResolver {
         return nullptr;
       }
 
+    if (obj->contains("parent")) {
+      // A scene part may hang its objects under an object an earlier part built.
+      if (parent || !(*obj)["parent"].is_string()) {
+        Fail("object '" + (*obj)["name"].get<std::string>() + "': \"parent\" is only for top-level objects");
+        return nullptr;
+      }
+      GameObject* p = FindAbsolute((*obj)["parent"].get<std::string>());
+      if (!p) {
+        Fail("object '" + (*obj)["name"].get<std::string>() + "': no parent at '" +
+             (*obj)["parent"].get<std::string>() + "'");
+        return nullptr;
+      }
+      parent = &p->GetTransform();
+    }
     GameObject& go = world.CreateUnbuilt(scene, (*obj)["name"].get<std::string>(), parent);
     built.push_back(&go);
     if (!prefabRoot && entry.contains("prefab")) prefabRoot = &go;
@@ -287,6 +302,60 @@ class Builder final : public detail::RefResolver {
 
 }  // namespace
 
+namespace {
+// A scene file may pull in parts: "include" names other scene files, "includeFolder" takes every
+// .json in a folder under data/scenes in name order. Parts come after the file's own objects, so
+// a part can hang objects under what came before ("parent": "/HUD").
+bool CollectParts(const Json& doc, const std::string& file, std::deque<Json>& parts,
+                  std::deque<std::string>& files, std::string& error) {
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    error = file + ": a scene needs an \"objects\" list";
+    return false;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "objects" && it.key() != "name" && it.key() != "include" && it.key() != "includeFolder") {
+      error = file + ": unknown key '" + it.key() + "'";
+      return false;
+    }
+  parts.push_back(doc);
+  files.push_back(file);
+  if (parts.size() > 256) {
+    error = file + ": too many scene parts (an include loop?)";
+    return false;
+  }
+  std::vector<std::string> names;
+  if (doc.contains("include")) {
+    if (!doc["include"].is_array()) return error = file + ": \"include\" must be a list", false;
+    for (const Json& n : doc["include"]) {
+      if (!n.is_string() || !Assets::IsSafeName(n.get<std::string>()))
+        return error = file + ": include " + n.dump() + " is not a plain scene name", false;
+      names.push_back(n.get<std::string>());
+    }
+  }
+  if (doc.contains("includeFolder")) {
+    const Json& f = doc["includeFolder"];
+    if (!f.is_string() || !Assets::IsSafeName(f.get<std::string>()))
+      return error = file + ": \"includeFolder\" must be a plain folder name", false;
+    const std::filesystem::path dir = std::filesystem::path(Assets::DataRoot()) / "scenes" / f.get<std::string>();
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+      if (e.is_regular_file() && e.path().extension() == ".json")
+        found.push_back(f.get<std::string>() + "/" + e.path().stem().string());
+    if (ec) return error = file + ": cannot read scene folder " + dir.string(), false;
+    std::sort(found.begin(), found.end());
+    names.insert(names.end(), found.begin(), found.end());
+  }
+  for (const std::string& n : names) {
+    const std::string partFile = Assets::DataRoot() + "/scenes/" + n + ".json";
+    Json part;
+    if (!ReadJsonFile(partFile, part, error)) return false;
+    if (!CollectParts(part, partFile, parts, files, error)) return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool SceneBuilder::BuildScene(World& world, Scene& scene, const std::string& name,
                               std::vector<GameObject*>& built, std::string& error) {
   const std::string file = Assets::DataRoot() + "/scenes/" + name + ".json";
@@ -297,17 +366,14 @@ bool SceneBuilder::BuildScene(World& world, Scene& scene, const std::string& nam
   Json doc;
   if (!ReadJsonFile(file, doc, error)) return false;
   Builder b(world, scene, file);
-  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-    error = file + ": a scene needs an \"objects\" list";
-    return false;
+  std::deque<Json> parts;  // kept alive: fields are read from them after every part is built
+  std::deque<std::string> partFiles;
+  if (!CollectParts(doc, file, parts, partFiles, error)) return false;
+  for (size_t i = 0; i < parts.size() && b.errors.empty(); ++i) {
+    b.file = partFiles[i];
+    for (const Json& obj : parts[i]["objects"])
+      if (!b.BuildObject(obj, nullptr, nullptr)) break;
   }
-  for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "objects" && it.key() != "name") {
-      error = file + ": unknown key '" + it.key() + "'";
-      return false;
-    }
-  for (const Json& obj : doc["objects"])
-    if (!b.BuildObject(obj, nullptr, nullptr)) break;
   if (b.errors.empty()) b.ReadFields();
   built = b.built;
   if (!b.errors.empty()) {

@@ -175,6 +175,21 @@ TEST_F(SceneLoad, PrefabsInstantiateUnderAParentAndSceneEntriesOverrideThem) {
   EXPECT_EQ(&made->GetComponent<Linker>()->bone->GetGameObject().GetTransform(), made->GetTransform().FindChild("Body"));
 }
 
+TEST_F(SceneLoad, PartsFromAFolderLoadInNameOrderAndHangUnderEarlierObjects) {
+  data.Write("scenes/Game.json", R"({"objects": [{"name": "HUD"}], "includeFolder": "Game"})");
+  data.Write("scenes/Game/20-coins.json", R"({"objects": [{"name": "Coins", "parent": "/HUD/Safe",
+      "components": [{"type": "Linker", "fields": {"target": "/World"}}]}]})");
+  data.Write("scenes/Game/10-safe.json", R"({"objects": [{"name": "Safe", "parent": "/HUD"}, {"name": "World"}]})");
+  ASSERT_TRUE(world.LoadScene("Game")) << world.LastSceneError();
+  auto* coins = world.FindObjectByPath("/HUD/Safe/Coins");
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->GetComponent<Linker>()->target.Get(), world.FindObjectByPath("/World"));
+
+  data.Write("scenes/Game/30-bad.json", R"({"objects": [{"name": "X", "parent": "/Nowhere"}]})");
+  EXPECT_FALSE(world.LoadScene("Game"));
+  EXPECT_NE(world.LastSceneError().find("30-bad.json"), std::string::npos) << world.LastSceneError();
+}
+
 struct Saver : engine::Component {
   int saves = 0;
   template <class V> void Fields(V&) {}
