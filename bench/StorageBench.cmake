@@ -1,0 +1,1 @@
+target_link_libraries(StorageBench PRIVATE engine_storage)
