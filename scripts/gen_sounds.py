@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Synthesises every sound of the game into data/audio/ (16-bit mono WAV, 22050 Hz).
+"""Synthesises every sound of the game into data/assets/audio/ (16-bit mono WAV, 22050 Hz).
 
 Run once by hand when a sound changes; the WAV files are committed, the build never runs this.
 Standard library only. Every sound draws from its own seeded generator, so a run reproduces the
 same files byte for byte.
 
-    python3 scripts/gen_sounds.py            # writes data/audio/*.wav and data/audio/README.md
+    python3 scripts/gen_sounds.py            # writes data/assets/audio/*.wav and its README.md
     python3 scripts/gen_sounds.py coin_01    # only the named sounds
 """
 
@@ -18,7 +18,7 @@ import wave
 
 SR = 22050
 TAU = 2.0 * math.pi
-OUT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "audio")
+OUT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "assets", "audio")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1309,6 +1309,8 @@ def write_readme(rows):
         "Every sound of the game, synthesised for it by `scripts/gen_sounds.py` (standard-library",
         "Python, seeded: a rerun writes the same files). 16-bit PCM mono WAV at 22050 Hz. Loops",
         "(`*_loop`) end where they begin. Regenerate with `python3 scripts/gen_sounds.py`.",
+        "",
+        "Scenes and records name a sound as the asset `@audio/NAME` (for example `@audio/chop_01`).",
         "",
         "| file | seconds | what it is |",
         "|---|---|---|",

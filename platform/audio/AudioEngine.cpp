@@ -89,7 +89,7 @@ void AudioEngine::AppendVoices(AudioSourceState& source, float realDt) {
   for (auto& p : source.playbacks) {
     AudioVoice& v = voices.emplace_back();
     v.id = p.id;
-    v.clip = p.clip;
+    v.samples = p.samples;
     v.time = p.time;
     v.seek = p.seek;
     v.pitch = pitch;
@@ -103,7 +103,8 @@ void AudioEngine::AppendVoices(AudioSourceState& source, float realDt) {
     v.volumeScale = p.volumeScale;
     v.spatialBlend = blend;
     v.position = source.position;
-    v.group = source.outputAudioMixerGroup;
+    v.group = source.outputAudioMixerGroup ? std::string_view(source.outputAudioMixerGroup.Name())
+                                           : std::string_view();
     p.submitted = true;
   }
 }

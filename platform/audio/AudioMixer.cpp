@@ -1,10 +1,17 @@
 #include "platform/audio/AudioMixer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 
+#include "platform/engine/Fields.h"
+#include "platform/engine/Log.h"
+
 namespace engine {
+
+ENGINE_REGISTER_ASSET(engine::AudioMixer);
 
 float AudioMixer::DbToGain(float dB) {
   if (dB <= kMinDb) return 0.0f;
@@ -16,75 +23,121 @@ float AudioMixer::GainToDb(float gain) {
   return std::clamp(20.0f * std::log10(gain), kMinDb, kMaxDb);
 }
 
-AudioMixer::AudioMixer(std::string name) : name(std::move(name)) {
-  groups.push_back({"Master", -1, 0.0f});
+AudioMixer::AudioMixer() {
+  Rebuild();
 }
 
-std::shared_ptr<AudioMixer> AudioMixer::Create(std::string name) {
-  return std::make_shared<AudioMixer>(std::move(name));
+void AudioMixer::VisitFields(FieldVisitor& v) {
+  Fields(v);
+  if (v.Reading()) Rebuild();
 }
 
-AudioMixerGroup AudioMixer::Group(int index) {
-  assert(index >= 0 && index < GroupCount());
-  return AudioMixerGroup(shared_from_this(), index);
+const std::string& AudioMixer::GroupName(int index) const {
+  static const std::string master = "Master";
+  return index == 0 ? master : groups[size_t(index - 1)].name;
 }
 
-AudioMixerGroup AudioMixer::AddGroup(std::string_view groupName, const AudioMixerGroup& parent,
-                                     float volumeDb) {
-  assert(Owns(parent) && "a group's parent must belong to the same mixer");
-  if (AudioMixerGroup existing = FindGroup(groupName)) return existing;
-  groups.push_back({std::string(groupName), parent.Index(), std::clamp(volumeDb, kMinDb, kMaxDb)});
-  return Group(GroupCount() - 1);
+int AudioMixer::FindGroupIndex(std::string_view name) const {
+  for (int i = 0; i < GroupCount(); ++i)
+    if (GroupName(i) == name) return i;
+  return -1;
 }
 
-AudioMixerGroup AudioMixer::FindGroup(std::string_view groupName) {
-  for (size_t i = 0; i < groups.size(); ++i)
-    if (groups[i].name == groupName) return Group(int(i));
-  return {};
+AudioMixerGroup AudioMixer::Master() const {
+  return FindGroup("Master");
 }
 
-void AudioMixer::SetGroupVolume(int index, float dB) {
-  groups[size_t(index)].volumeDb = std::clamp(dB, kMinDb, kMaxDb);
+AudioMixerGroup AudioMixer::FindGroup(std::string_view name) const {
+  return FindGroupIndex(name) >= 0 ? AudioMixerGroup(this, std::string(name)) : AudioMixerGroup();
+}
+
+void AudioMixer::Rebuild() {
+  parents.assign(1, -1);
+  volumeDb.assign(1, 0.0f);
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const GroupEntry& g = groups[i];
+    const int slot = int(i) + 1;
+    if (g.name.empty() || FindGroupIndex(g.name) >= 0)  // only earlier groups are built yet
+      Log::Error(fmt::format("Audio mixer '{}': group {} has an empty or repeated name '{}'",
+                             AssetName(), slot, g.name),
+                 this);
+    // Only earlier groups count as parents, which keeps the tree free of cycles.
+    int parent = -1;
+    for (int p = 0; p < slot; ++p)
+      if (GroupName(p) == g.parent) parent = p;
+    if (parent < 0) {
+      Log::Error(fmt::format("Audio mixer '{}': group '{}' has no earlier parent '{}'; it goes "
+                             "under Master",
+                             AssetName(), g.name, g.parent),
+                 this);
+      parent = 0;
+    }
+    parents.push_back(parent);
+    volumeDb.push_back(std::clamp(g.volume, kMinDb, kMaxDb));
+  }
+  exposedGroups.clear();
+  for (const ExposedEntry& e : exposed) {
+    const int group = FindGroupIndex(e.group);
+    if (group < 0)
+      Log::Error(fmt::format("Audio mixer '{}': parameter '{}' names no group '{}'", AssetName(),
+                             e.name, e.group),
+                 this);
+    exposedGroups.push_back(group);
+  }
+}
+
+AudioMixerGroup AudioMixer::AddGroup(std::string_view name, std::string_view parent, float dB) {
+  if (FindGroupIndex(name) >= 0) return FindGroup(name);
+  const int parentIndex = FindGroupIndex(parent);
+  assert(parentIndex >= 0 && "a group's parent must exist before it");
+  groups.push_back({std::string(name), std::string(parent), dB});
+  parents.push_back(std::max(parentIndex, 0));
+  volumeDb.push_back(std::clamp(dB, kMinDb, kMaxDb));
+  return FindGroup(name);
+}
+
+bool AudioMixer::ExposeVolume(std::string_view parameterName, std::string_view group) {
+  if (parameterName.empty() || FindGroupIndex(group) < 0) return false;
+  for (const ExposedEntry& e : exposed)
+    if (e.name == parameterName) return false;
+  exposed.push_back({std::string(parameterName), std::string(group)});
+  exposedGroups.push_back(FindGroupIndex(group));
+  return true;
+}
+
+void AudioMixer::SetGroupVolume(int index, float dB) const {
+  volumeDb[size_t(index)] = std::clamp(dB, kMinDb, kMaxDb);
 }
 
 float AudioMixer::EffectiveGain(int index) const {
   float gain = 1.0f;
-  // Parents always come before their children, so this walk ends at Master.
-  for (int i = index; i >= 0; i = groups[size_t(i)].parent)
-    gain *= DbToGain(groups[size_t(i)].volumeDb);
+  for (int i = index; i >= 0; i = parents[size_t(i)]) gain *= DbToGain(volumeDb[size_t(i)]);
   return gain;
 }
 
-bool AudioMixer::ExposeVolume(std::string_view parameterName, const AudioMixerGroup& group) {
-  assert(Owns(group));
-  if (parameterName.empty() || FindExposed(parameterName)) return false;
-  exposed.push_back({std::string(parameterName), group.Index()});
-  return true;
+int AudioMixer::ExposedGroup(std::string_view parameterName) const {
+  for (size_t i = 0; i < exposed.size(); ++i)
+    if (exposed[i].name == parameterName) return exposedGroups[i];
+  return -1;
 }
 
-const AudioMixer::Exposed* AudioMixer::FindExposed(std::string_view parameterName) const {
-  for (const Exposed& e : exposed)
-    if (e.name == parameterName) return &e;
-  return nullptr;
-}
-
-bool AudioMixer::SetFloat(std::string_view parameterName, float dB) {
-  const Exposed* e = FindExposed(parameterName);
-  if (!e) return false;
-  SetGroupVolume(e->group, dB);
+bool AudioMixer::SetFloat(std::string_view parameterName, float dB) const {
+  const int group = ExposedGroup(parameterName);
+  if (group < 0) return false;
+  SetGroupVolume(group, dB);
   return true;
 }
 
 bool AudioMixer::GetFloat(std::string_view parameterName, float& outDb) const {
-  const Exposed* e = FindExposed(parameterName);
-  if (!e) return false;
-  outDb = groups[size_t(e->group)].volumeDb;
+  const int group = ExposedGroup(parameterName);
+  if (group < 0) return false;
+  outDb = volumeDb[size_t(group)];
   return true;
 }
 
 std::vector<std::string> AudioMixer::ExposedParameters() const {
   std::vector<std::string> names;
-  for (const Exposed& e : exposed) names.push_back(e.name);
+  for (const ExposedEntry& e : exposed) names.push_back(e.name);
   return names;
 }
 

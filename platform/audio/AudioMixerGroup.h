@@ -1,33 +1,40 @@
 #pragma once
-// A handle to one group of a mixer: what an audio source outputs to. Empty means "no group"
-// (the source goes straight to the listener). Holding a group keeps its mixer alive.
+// Where an audio source sends its sound: one group of a mixer asset, by the group's name. In
+// data: "outputAudioMixerGroup": {"mixer": "@GameMixer", "group": "SFX"}. An empty group (no
+// mixer, or a name the mixer lacks) sends the sound straight to the listener.
 
-#include <memory>
 #include <string>
 
-namespace engine {
+#include "platform/audio/AudioMixer.h"  // complete, so AssetRef<AudioMixer> fields can load
+#include "platform/engine/Asset.h"
 
-class AudioMixer;
+namespace engine {
 
 class AudioMixerGroup {
  public:
   AudioMixerGroup() = default;
-  AudioMixerGroup(std::shared_ptr<AudioMixer> mixer, int index)
-      : mixer(std::move(mixer)), index(index) {}
+  AudioMixerGroup(const AudioMixer* mixer, std::string group);
 
-  explicit operator bool() const { return mixer != nullptr; }
-  AudioMixer* Mixer() const { return mixer.get(); }
-  int Index() const { return index; }  // the group's slot in its mixer
-  const std::string& Name() const;     // "" for no group
-  float EffectiveGain() const;         // linear, down the tree from the master; 1 for no group
-
-  friend bool operator==(const AudioMixerGroup& a, const AudioMixerGroup& b) {
-    return a.mixer == b.mixer && (a.mixer == nullptr || a.index == b.index);
+  template <class V>
+  void Fields(V& v) {
+    v("mixer", mixer);
+    v("group", group);
   }
 
+  explicit operator bool() const { return Index() >= 0; }
+  const AudioMixer* Mixer() const;
+  const std::string& Name() const { return group; }
+  // The group's slot in its mixer, or -1. Looked up by name once per mixer, then cached.
+  int Index() const;
+  float EffectiveGain() const;  // linear, down the tree from the master; 1 for no group
+
+  friend bool operator==(const AudioMixerGroup& a, const AudioMixerGroup& b);
+
  private:
-  std::shared_ptr<AudioMixer> mixer;
-  int index = -1;
+  AssetRef<AudioMixer> mixer;
+  std::string group;
+  mutable Handle cachedMixer;
+  mutable int cachedIndex = -1;
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSamples.h"
 
 #include <algorithm>
 #include <cassert>
@@ -6,7 +6,8 @@
 
 namespace engine {
 
-AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples)
+AudioSamples::AudioSamples(std::string name, int sampleRate, int channels,
+                           std::vector<int16_t> samples)
     : name(std::move(name)),
       sampleRate(sampleRate),
       channels(channels),
@@ -16,15 +17,16 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
   assert(this->samples.size() % size_t(channels) == 0);
 }
 
-std::shared_ptr<const AudioClip> AudioClip::FromPcm16(std::string name, int sampleRate,
-                                                      int channels, std::vector<int16_t> samples) {
-  return std::make_shared<const AudioClip>(std::move(name), sampleRate, channels,
-                                           std::move(samples));
+std::shared_ptr<const AudioSamples> AudioSamples::FromPcm16(std::string name, int sampleRate,
+                                                            int channels,
+                                                            std::vector<int16_t> samples) {
+  return std::make_shared<const AudioSamples>(std::move(name), sampleRate, channels,
+                                              std::move(samples));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::FromFloats(std::string name, int sampleRate,
-                                                       int channels,
-                                                       std::span<const float> samples) {
+std::shared_ptr<const AudioSamples> AudioSamples::FromFloats(std::string name, int sampleRate,
+                                                             int channels,
+                                                             std::span<const float> samples) {
   std::vector<int16_t> pcm(samples.size());
   std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
     return int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));

@@ -1,9 +1,9 @@
 #pragma once
-// A sound in memory: 16-bit PCM frames, mono or stereo, at its own sample rate.
+// A sound's samples in memory: 16-bit PCM frames, mono or stereo, at their own rate.
 //
-// Clips are immutable once made and shared (std::shared_ptr<const AudioClip>): the SDL device's
-// mixing thread keeps its own reference while it plays one, so a source may drop its clip at any
-// time.
+// Immutable once made and shared (std::shared_ptr<const AudioSamples>): a playing voice, and the
+// SDL device's mixing thread, keep their own reference, so the AudioClip asset that holds them may
+// be unloaded while they still sound.
 
 #include <cstdint>
 #include <memory>
@@ -13,15 +13,16 @@
 
 namespace engine {
 
-class AudioClip {
+class AudioSamples {
  public:
   // `samples` are interleaved frames (L R L R ... for stereo). Asserts on channels other than 1
   // or 2, a non-positive rate or a sample count that is not a whole number of frames.
-  static std::shared_ptr<const AudioClip> FromPcm16(std::string name, int sampleRate, int channels,
-                                                    std::vector<int16_t> samples);
+  static std::shared_ptr<const AudioSamples> FromPcm16(std::string name, int sampleRate,
+                                                       int channels, std::vector<int16_t> samples);
   // Generated sounds: floats in -1..1 (clipped), converted to 16-bit.
-  static std::shared_ptr<const AudioClip> FromFloats(std::string name, int sampleRate, int channels,
-                                                     std::span<const float> samples);
+  static std::shared_ptr<const AudioSamples> FromFloats(std::string name, int sampleRate,
+                                                        int channels,
+                                                        std::span<const float> samples);
 
   const std::string& Name() const { return name; }
   int SampleRate() const { return sampleRate; }
@@ -34,7 +35,7 @@ class AudioClip {
     return float(samples[size_t(frame * channels + channel)]) * (1.0f / 32768.0f);
   }
 
-  AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
+  AudioSamples(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
 
  private:
   std::string name;

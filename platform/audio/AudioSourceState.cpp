@@ -18,7 +18,7 @@ AudioSourceState::AudioSourceState() {
 }
 
 AudioSourceState::~AudioSourceState() {
-  if (engine) engine->Detach(*this);
+  DetachFromEngine();
 }
 
 AudioSourceState::Playback* AudioSourceState::Main() {
@@ -31,20 +31,23 @@ const AudioSourceState::Playback* AudioSourceState::Main() const {
   return const_cast<AudioSourceState*>(this)->Main();
 }
 
+void AudioSourceState::DetachFromEngine() {
+  if (engine) engine->Detach(*this);
+}
+
 void AudioSourceState::Play() {
   if (!clip) return;
   paused = false;
-  Playback fresh{NextVoiceId(), clip, 0.0f, 1.0f, 0, false, false};
+  Playback fresh{NextVoiceId(), clip->Samples(), 0.0f, 1.0f, 0, false, false};
   if (Playback* main = Main())
     *main = std::move(fresh);
   else
     playbacks.insert(playbacks.begin(), std::move(fresh));
 }
 
-void AudioSourceState::PlayOneShot(std::shared_ptr<const AudioClip> oneShotClip,
-                                   float volumeScale) {
+void AudioSourceState::PlayOneShot(const AudioClip* oneShotClip, float volumeScale) {
   if (!oneShotClip) return;
-  playbacks.push_back(Playback{NextVoiceId(), std::move(oneShotClip), 0.0f,
+  playbacks.push_back(Playback{NextVoiceId(), oneShotClip->Samples(), 0.0f,
                                std::max(0.0f, volumeScale), 0, true, false});
 }
 
@@ -72,7 +75,7 @@ float AudioSourceState::GetTime() const {
 void AudioSourceState::SetTime(float seconds) {
   Playback* main = Main();
   if (!main) return;
-  const float length = main->clip->Length();
+  const float length = main->samples->Length();
   main->time = std::clamp(seconds, 0.0f, std::nextafter(length, 0.0f));
   ++main->seek;
 }
@@ -85,7 +88,7 @@ void AudioSourceState::Advance(float dt, bool listenerPaused) {
     p.time += step;
   }
   std::erase_if(playbacks, [this](Playback& p) {
-    const float length = p.clip->Length();
+    const float length = p.samples->Length();
     if (p.time < length) return false;
     if (!p.oneShot && loop && length > 0) {
       p.time = std::fmod(p.time, length);

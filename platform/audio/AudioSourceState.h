@@ -1,7 +1,8 @@
 #pragma once
-// What an audio source is and does, without the engine's objects: its settings, its main clip
+// What an audio source is and does, apart from its place in a scene: its settings, its main clip
 // (Play, Stop, Pause, time) and any number of overlapping one-shots. An AudioEngine it is attached
-// to advances it on real time, hands its voices to the device, and ends clips that run out.
+// to advances it on real time, hands its voices to the device, and ends clips that run out. The
+// AudioSource component is one of these on a game object.
 //
 // Time runs at the source's pitch (pitch 2 plays a 1 s clip in 0.5 s); a negative pitch counts as
 // 0, as reverse playback is not supported. Doppler changes what is heard, not the clip's time.
@@ -15,6 +16,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixerGroup.h"
+#include "platform/engine/Asset.h"
 
 namespace engine {
 
@@ -27,7 +29,7 @@ class AudioSourceState {
   AudioSourceState(const AudioSourceState&) = delete;
   AudioSourceState& operator=(const AudioSourceState&) = delete;
 
-  std::shared_ptr<const AudioClip> clip;  // what Play() plays
+  AssetRef<AudioClip> clip;               // what Play() plays
   AudioMixerGroup outputAudioMixerGroup;  // empty: straight to the listener
   float volume = 1;                       // 0..1, clamped when heard
   float pitch = 1;
@@ -41,10 +43,15 @@ class AudioSourceState {
   bool playOnAwake = true;           // read by the AudioSource component
   glm::vec3 position{0.0f};          // world position, for 3-D sound
 
-  void Play();  // (re)starts `clip` from 0 and lifts Pause(); nothing without a clip
+  // (Re)starts `clip` from 0 and lifts Pause(); nothing without a clip. What plays keeps playing
+  // when `clip` changes or its asset is unloaded.
+  void Play();
   // Plays `oneShotClip` once on top of whatever this source plays, at volume x `volumeScale`
-  // (negative counts as 0). Stop() ends one-shots too; changing `clip` or Play() does not.
-  void PlayOneShot(std::shared_ptr<const AudioClip> oneShotClip, float volumeScale = 1);
+  // (negative counts as 0). Stop() ends one-shots too; Play() does not.
+  void PlayOneShot(const AudioClip* oneShotClip, float volumeScale = 1);
+  void PlayOneShot(const AssetRef<AudioClip>& oneShotClip, float volumeScale = 1) {
+    PlayOneShot(oneShotClip.Get(), volumeScale);
+  }
   void Stop();
   void Pause();  // holds the main clip and the one-shots
   void UnPause();
@@ -53,13 +60,14 @@ class AudioSourceState {
   float GetTime() const;        // seconds into the main clip; 0 when it is not playing
   void SetTime(float seconds);  // clamped into the clip; only while the main clip plays
   bool IsAttached() const { return engine != nullptr; }
+  void DetachFromEngine();  // stops being heard or advanced; what it plays is kept
 
  private:
   friend class AudioEngine;
 
   struct Playback {
     uint64_t id;
-    std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<const AudioSamples> samples;
     float time;
     float volumeScale;
     uint32_t seek;

@@ -5,20 +5,20 @@
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string_view>
 
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioMixerGroup.h"
+#include "platform/audio/AudioSamples.h"
 
 namespace engine {
 
 struct AudioVoice {
-  uint64_t id = 0;                        // unique for the whole run; a restart is a new voice
-  std::shared_ptr<const AudioClip> clip;  // never empty
-  float time = 0;                         // seconds into the clip, as the source counts them
-  uint32_t seek = 0;                      // changes when the source jumps to another time
-  float pitch = 1;                        // playback rate, Doppler included
-  float gain = 1;                         // final linear gain: everything multiplied in
-  float pan = 0;                          // -1 left .. 0 centre .. 1 right
+  uint64_t id = 0;  // unique for the whole run; a restart is a new voice
+  std::shared_ptr<const AudioSamples> samples;  // never empty
+  float time = 0;                               // seconds into the clip, as the source counts them
+  uint32_t seek = 0;                            // changes when the source jumps to another time
+  float pitch = 1;                              // playback rate, Doppler included
+  float gain = 1;                               // final linear gain: everything multiplied in
+  float pan = 0;                                // -1 left .. 0 centre .. 1 right
   bool loop = false;
   bool paused = false;   // by the source or by the listener's pause
   bool started = false;  // true on the first frame the voice is handed over
@@ -29,7 +29,7 @@ struct AudioVoice {
   float volumeScale = 1;  // PlayOneShot's scale; 1 for Play
   float spatialBlend = 0;
   glm::vec3 position{0.0f};
-  AudioMixerGroup group;
+  std::string_view group;  // output group's name; valid during Submit only
 };
 
 }  // namespace engine

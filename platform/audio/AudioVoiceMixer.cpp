@@ -21,14 +21,14 @@ void AudioVoiceMixer::Apply(std::span<const AudioVoice> voices) {
       it = std::find_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.live; });
       if (it == slots.end()) continue;
       it->id = v.id;
-      it->clip = v.clip;
+      it->samples = v.samples;
       it->live = true;
       it->finished = false;
       it->heardGain = v.gain;
     }
     Slot& s = *it;
     if (fresh || s.seek != v.seek) {
-      s.cursor = double(v.time) * v.clip->SampleRate();
+      s.cursor = double(v.time) * v.samples->SampleRate();
       s.seek = v.seek;
       s.finished = false;
     }
@@ -42,13 +42,13 @@ void AudioVoiceMixer::Apply(std::span<const AudioVoice> voices) {
   for (Slot& s : slots) {
     if (s.live && !s.seen) {
       s.live = false;
-      s.clip.reset();
+      s.samples.reset();
     }
   }
 }
 
 void AudioVoiceMixer::MixSlot(Slot& s, float* out, int frames) const {
-  const AudioClip& clip = *s.clip;
+  const AudioSamples& clip = *s.samples;
   const int64_t length = clip.Frames();
   const double step = double(clip.SampleRate()) / outputRate * s.pitch;
   const float left = std::min(1.0f, 1.0f - s.pan);

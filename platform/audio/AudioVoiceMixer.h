@@ -31,7 +31,7 @@ class AudioVoiceMixer {
  private:
   struct Slot {
     uint64_t id = 0;
-    std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<const AudioSamples> samples;
     double cursor = 0;  // in source frames
     uint32_t seek = 0;
     float pitch = 1;

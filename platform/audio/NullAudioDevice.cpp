@@ -7,12 +7,13 @@ void NullAudioDevice::Submit(std::span<const AudioVoice> next, double now) {
   // Copy element by element so the vector's capacity is reused from frame to frame.
   voices.resize(next.size());
   for (size_t i = 0; i < next.size(); ++i) {
-    voices[i] = next[i];
     const AudioVoice& v = next[i];
+    voices[i] = v;
+    voices[i].group = {};  // the name it views may not outlive this call
     if (!v.started) continue;
-    played.push_back(AudioPlayRecord{v.clip->Name(), v.group.Name(), v.oneShot, v.loop, v.volume,
-                                     v.volumeScale, v.gain, v.pitch, v.spatialBlend, v.position,
-                                     now, v.time, v.id});
+    played.push_back(AudioPlayRecord{v.samples->Name(), std::string(v.group), v.oneShot, v.loop,
+                                     v.volume, v.volumeScale, v.gain, v.pitch, v.spatialBlend,
+                                     v.position, now, v.time, v.id});
   }
 }
 

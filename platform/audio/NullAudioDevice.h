@@ -33,7 +33,8 @@ class NullAudioDevice final : public AudioDevice {
 
   const std::vector<AudioPlayRecord>& Played() const { return played; }  // oldest first
   void ClearPlayed() { played.clear(); }
-  const std::vector<AudioVoice>& Voices() const { return voices; }  // sounding at the last frame
+  // Sounding at the last frame (their group names are not kept: read them from Played()).
+  const std::vector<AudioVoice>& Voices() const { return voices; }
   const AudioVoice* FindVoice(uint64_t id) const;
   double Clock() const { return clock; }
 

@@ -33,8 +33,7 @@ WavLoadResult Fail(std::string_view source, std::string_view what) {
 
 }  // namespace
 
-WavLoadResult DecodeWav(std::string clipName, std::span<const uint8_t> bytes,
-                        std::string_view source) {
+WavLoadResult DecodeWav(std::string name, std::span<const uint8_t> bytes, std::string_view source) {
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
       std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     return Fail(source, "not a RIFF/WAVE file");
@@ -82,8 +81,8 @@ WavLoadResult DecodeWav(std::string clipName, std::span<const uint8_t> bytes,
       std::vector<int16_t> samples(size / 2);
       const uint8_t* d = bytes.data() + bodyStart;
       for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(ReadU16(d + 2 * i));
-      return {AudioClip::FromPcm16(std::move(clipName), format->sampleRate, format->channels,
-                                   std::move(samples)),
+      return {AudioSamples::FromPcm16(std::move(name), format->sampleRate, format->channels,
+                                      std::move(samples)),
               {}};
     }
     // Chunks are padded to an even size.

@@ -25,7 +25,8 @@ TEST(AudioBackend, SdlNeverFailsToOpen) {
   AudioEngine engine(std::move(r.device));
   AudioSourceState source;
   engine.Attach(source);
-  source.clip = AudioClip::FromFloats("tone", 22050, 1, std::vector<float>(2205, 0.1f));
+  auto tone = AudioClip::Create("tone", 22050, 1, std::vector<float>(2205, 0.1f));
+  source.clip = tone.get();
   source.Play();
   for (int i = 0; i < 3; ++i) engine.Update(1.0f / 60);
   EXPECT_TRUE(source.IsPlaying());

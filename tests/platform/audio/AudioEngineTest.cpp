@@ -9,9 +9,12 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<const AudioClip> Clip(std::string name, float seconds) {
+// Clips at 1 kHz, kept for the whole test run.
+const AudioClip* Clip(std::string name, float seconds) {
+  static std::vector<std::unique_ptr<AudioClip>> made;
   std::vector<float> samples(size_t(seconds * 1000), 0.25f);
-  return AudioClip::FromFloats(std::move(name), 1000, 1, samples);
+  made.push_back(AudioClip::Create(std::move(name), 1000, 1, samples));
+  return made.back().get();
 }
 
 struct AudioEngineTest : ::testing::Test {
@@ -25,8 +28,8 @@ struct AudioEngineTest : ::testing::Test {
 };
 
 TEST_F(AudioEngineTest, OneShotAtAVolumeIsRecorded) {
-  auto mixer = AudioMixer::Create("Game");
-  source.outputAudioMixerGroup = mixer->AddGroup("SFX", mixer->Master());
+  AudioMixer mixer;
+  source.outputAudioMixerGroup = mixer.AddGroup("SFX");
   source.volume = 0.8f;
   source.pitch = 1.25f;
   source.position = {1, 2, 3};
@@ -150,7 +153,8 @@ TEST_F(AudioEngineTest, ListenerPauseSparesSourcesThatIgnoreIt) {
   AudioSourceState ui;
   engine.Attach(ui);
   ui.ignoreListenerPause = true;
-  source.clip = ui.clip = Clip("clip", 5);
+  source.clip = Clip("clip", 5);
+  ui.clip = source.clip;
   source.Play();
   ui.Play();
   Step(1);
@@ -203,9 +207,9 @@ TEST_F(AudioEngineTest, LinearRolloffWithDistance) {
 }
 
 TEST_F(AudioEngineTest, MuteAndGroupsScaleTheGain) {
-  auto mixer = AudioMixer::Create("Game");
-  auto music = mixer->AddGroup("Music", mixer->Master());
-  mixer->ExposeVolume("MusicVolume", music);
+  AudioMixer mixer;
+  auto music = mixer.AddGroup("Music");
+  mixer.ExposeVolume("MusicVolume", "Music");
   source.clip = Clip("day", 5);
   source.outputAudioMixerGroup = music;
   source.volume = 3;  // heard as 1
@@ -213,14 +217,14 @@ TEST_F(AudioEngineTest, MuteAndGroupsScaleTheGain) {
   Step(1);
   EXPECT_FLOAT_EQ(device.Voices()[0].gain, 1);
 
-  mixer->SetFloat("MusicVolume", -6.0206f);
+  mixer.SetFloat("MusicVolume", -6.0206f);
   Step(1);
   EXPECT_NEAR(device.Voices()[0].gain, 0.5f, 1e-4f);
-  mixer->SetFloat("MusicVolume", -80);
+  mixer.SetFloat("MusicVolume", -80);
   Step(1);
   EXPECT_EQ(device.Voices()[0].gain, 0);
 
-  mixer->SetFloat("MusicVolume", 0);
+  mixer.SetFloat("MusicVolume", 0);
   source.mute = true;
   Step(5);
   EXPECT_EQ(device.Voices()[0].gain, 0);

@@ -8,16 +8,16 @@ namespace engine {
 namespace {
 
 // A mono ramp 0, 0.001, 0.002, ... at 1 kHz: a sample's value tells where the cursor was.
-std::shared_ptr<const AudioClip> Ramp(int frames) {
+std::shared_ptr<const AudioSamples> Ramp(int frames) {
   std::vector<float> s(static_cast<size_t>(frames));
   for (int i = 0; i < frames; ++i) s[size_t(i)] = float(i) * 0.001f;
-  return AudioClip::FromFloats("ramp", 1000, 1, s);
+  return AudioSamples::FromFloats("ramp", 1000, 1, s);
 }
 
-AudioVoice Voice(uint64_t id, std::shared_ptr<const AudioClip> clip) {
+AudioVoice Voice(uint64_t id, std::shared_ptr<const AudioSamples> clip) {
   AudioVoice v;
   v.id = id;
-  v.clip = std::move(clip);
+  v.samples = std::move(clip);
   v.started = true;
   return v;
 }

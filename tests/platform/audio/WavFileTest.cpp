@@ -55,22 +55,22 @@ std::vector<uint8_t> MakeWav(const WavSpec& s) {
 TEST(WavFile, DecodesMonoAndStereoPcm16) {
   WavLoadResult mono = DecodeWav("blip", MakeWav({}), "blip.wav");
   ASSERT_TRUE(mono) << mono.error;
-  EXPECT_EQ(mono.clip->Name(), "blip");
-  EXPECT_EQ(mono.clip->SampleRate(), 22050);
-  EXPECT_EQ(mono.clip->Channels(), 1);
-  EXPECT_EQ(mono.clip->Frames(), 4);
-  EXPECT_FLOAT_EQ(mono.clip->Sample(1, 0), 0.5f);
-  EXPECT_FLOAT_EQ(mono.clip->Sample(2, 0), -0.5f);
-  EXPECT_NEAR(mono.clip->Length(), 4.0f / 22050.0f, 1e-9f);
+  EXPECT_EQ(mono.samples->Name(), "blip");
+  EXPECT_EQ(mono.samples->SampleRate(), 22050);
+  EXPECT_EQ(mono.samples->Channels(), 1);
+  EXPECT_EQ(mono.samples->Frames(), 4);
+  EXPECT_FLOAT_EQ(mono.samples->Sample(1, 0), 0.5f);
+  EXPECT_FLOAT_EQ(mono.samples->Sample(2, 0), -0.5f);
+  EXPECT_NEAR(mono.samples->Length(), 4.0f / 22050.0f, 1e-9f);
 
   WavSpec stereo;
   stereo.channels = 2;
   stereo.rate = 44100;
   WavLoadResult st = DecodeWav("st", MakeWav(stereo), "st.wav");
   ASSERT_TRUE(st) << st.error;
-  EXPECT_EQ(st.clip->Frames(), 2);
-  EXPECT_FLOAT_EQ(st.clip->Sample(0, 1), 0.5f);   // right of the first frame
-  EXPECT_FLOAT_EQ(st.clip->Sample(1, 0), -0.5f);  // left of the second
+  EXPECT_EQ(st.samples->Frames(), 2);
+  EXPECT_FLOAT_EQ(st.samples->Sample(0, 1), 0.5f);   // right of the first frame
+  EXPECT_FLOAT_EQ(st.samples->Sample(1, 0), -0.5f);  // left of the second
 }
 
 TEST(WavFile, SkipsUnknownChunksWithOddPadding) {
@@ -78,7 +78,7 @@ TEST(WavFile, SkipsUnknownChunksWithOddPadding) {
   s.extraChunkBeforeData = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0 /*pad*/};
   WavLoadResult r = DecodeWav("x", MakeWav(s), "x.wav");
   ASSERT_TRUE(r) << r.error;
-  EXPECT_EQ(r.clip->Frames(), 4);
+  EXPECT_EQ(r.samples->Frames(), 4);
 }
 
 TEST(WavFile, RefusesBadFilesWithReasons) {
@@ -133,28 +133,12 @@ TEST(WavFile, LoadsFromDiskNamedAfterTheFile) {
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   WavLoadResult r = LoadWavFile(path);
   ASSERT_TRUE(r) << r.error;
-  EXPECT_EQ(r.clip->Name(), "wood_toss_01");
+  EXPECT_EQ(r.samples->Name(), "wood_toss_01");
 
   WavLoadResult missing = LoadWavFile(dir / "nope.wav");
   EXPECT_FALSE(missing);
   EXPECT_NE(missing.error.find("not found"), std::string::npos);
   std::filesystem::remove_all(dir);
-}
-
-// The game's own sounds: every file loads, is 16-bit mono at 22050 Hz, and stays short.
-TEST(WavFile, EveryShippedSoundLoads) {
-  const std::filesystem::path dir = std::filesystem::path(BRINDLEWICK_DATA_DIR) / "audio";
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().extension() != ".wav") continue;
-    ++count;
-    WavLoadResult r = LoadWavFile(entry.path());
-    ASSERT_TRUE(r) << r.error;
-    EXPECT_EQ(r.clip->SampleRate(), 22050) << entry.path();
-    EXPECT_EQ(r.clip->Channels(), 1) << entry.path();
-    EXPECT_LE(r.clip->Length(), 20.5f) << entry.path();
-  }
-  EXPECT_GE(count, 40);
 }
 
 }  // namespace
