@@ -53,7 +53,9 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 void SdlAudioDevice::Callback(void* self, uint8_t* stream, int length) {
   auto* device = static_cast<SdlAudioDevice*>(self);
-  device->mixer.Render(reinterpret_cast<float*>(stream), length / int(2 * sizeof(float)));
+  const int frames = length / int(2 * sizeof(float));
+  device->mixer.Render(reinterpret_cast<float*>(stream), frames);
+  device->mixedFrames += uint64_t(frames);
 }
 
 void SdlAudioDevice::Submit(std::span<const AudioVoice> voices, double /*clock*/) {

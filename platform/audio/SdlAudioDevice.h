@@ -1,6 +1,7 @@
 #pragma once
 // SDL2 audio output: a stereo float stream fed by AudioVoiceMixer from SDL's audio thread.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ class SdlAudioDevice final : public AudioDevice {
   std::string_view Name() const override { return name; }
   void Submit(std::span<const AudioVoice> voices, double clock) override;
   int OutputRate() const { return mixer.OutputRate(); }
+  uint64_t MixedFrames() const { return mixedFrames.load(); }  // rendered by the audio thread
 
  private:
   static constexpr int kOutputRate = 48000;
@@ -31,6 +33,7 @@ class SdlAudioDevice final : public AudioDevice {
   uint32_t deviceId = 0;
   std::string name;
   AudioVoiceMixer mixer;
+  std::atomic<uint64_t> mixedFrames{0};
 };
 
 }  // namespace engine

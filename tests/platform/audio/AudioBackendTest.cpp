@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NullAudioDevice.h"
+#include "platform/audio/SdlAudioDevice.h"
 
 namespace engine {
 namespace {
@@ -43,6 +47,29 @@ TEST(AudioBackend, FallsBackToNullWhenNoDriverStarts) {
   // And SDL audio still opens afterwards: the failed attempts left nothing behind.
   const std::string_view dummy[] = {"dummy"};
   EXPECT_EQ(OpenAudioDevice(AudioBackend::Sdl, dummy).device->Name(), "sdl:dummy");
+}
+
+// SDL's silent driver still runs the audio thread: voices handed over are mixed there.
+TEST(AudioBackend, TheSdlDeviceMixesOnItsThread) {
+  std::string error;
+  auto device = SdlAudioDevice::Open("dummy", error);
+  ASSERT_TRUE(device) << error;
+  SdlAudioDevice& sdl = *device;
+  AudioEngine engine(std::move(device));
+  AudioSourceState source;
+  engine.Attach(source);
+  auto tone = AudioClip::Create("tone", 22050, 1, std::vector<float>(22050, 0.1f));
+  source.clip = tone.get();
+  source.loop = true;
+  source.Play();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (sdl.MixedFrames() < 4096 && std::chrono::steady_clock::now() < until) {
+    engine.Update(0.01f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_GE(sdl.MixedFrames(), 4096u);
+  source.Stop();
+  engine.Update(0.01f);
 }
 
 }  // namespace
