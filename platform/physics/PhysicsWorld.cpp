@@ -207,15 +207,15 @@ Vec3 PhysicsWorld::GetScale(ColliderId id) const {
 
 Aabb PhysicsWorld::GetBounds(ColliderId id) const {
   const ColliderSlot& slot = state->Slot(id);
-  btVector3 min, max;
-  slot.collisionShape->getAabb(slot.object->getWorldTransform(), min, max);
-  if (std::holds_alternative<HeightfieldShape>(slot.shape)) {
-    // Bullet pads concave shapes by their margin; the field's own extent is what callers want.
-    const btScalar margin = slot.collisionShape->getMargin();
-    min += btVector3(margin, margin, margin);
-    max -= btVector3(margin, margin, margin);
-  }
-  return {ToVec3(min), ToVec3(max)};
+  Vec3 position;
+  Quat rotation;
+  state->ReadBackPose(slot, position, rotation);
+  return detail::ShapeBounds(slot.shape, position, rotation, slot.scale);
+}
+
+Aabb PhysicsWorld::ShapeBounds(const ColliderShape& shape, const Vec3& position,
+                               const Quat& rotation, const Vec3& lossyScale) {
+  return detail::ShapeBounds(shape, position, rotation, lossyScale);
 }
 
 void PhysicsWorld::IgnoreCollision(ColliderId a, ColliderId b, bool ignore) {
@@ -241,13 +241,6 @@ bool PhysicsWorld::IsIgnoringCollision(ColliderId a, ColliderId b) const {
 }
 
 // --- Layers ---
-
-LayerTable& PhysicsWorld::Layers() {
-  return state->layers;
-}
-const LayerTable& PhysicsWorld::Layers() const {
-  return state->layers;
-}
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
   if (state->matrix.Collides(layerA, layerB) == collide) return;

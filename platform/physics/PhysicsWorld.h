@@ -18,7 +18,6 @@
 
 #include "platform/math/Types.h"
 #include "platform/physics/LayerCollisionMatrix.h"
-#include "platform/physics/LayerTable.h"
 #include "platform/physics/PhysicsTypes.h"
 
 namespace engine {
@@ -63,14 +62,15 @@ class PhysicsWorld {
   void SetScale(ColliderId id, const Vec3& lossyScale);  // rebuilds the shape
   Vec3 GetScale(ColliderId id) const;
   Aabb GetBounds(ColliderId id) const;  // world-space box around the scaled shape
+  // The same box for a shape that is in no world (yet).
+  static Aabb ShapeBounds(const ColliderShape& shape, const Vec3& position, const Quat& rotation,
+                          const Vec3& lossyScale);
 
   // The two colliders never touch each other (queries still see both).
   void IgnoreCollision(ColliderId a, ColliderId b, bool ignore = true);
   bool IsIgnoringCollision(ColliderId a, ColliderId b) const;
 
   // --- Layers ---
-  LayerTable& Layers();
-  const LayerTable& Layers() const;
   void SetLayerCollision(int layerA, int layerB, bool collide);
   bool LayersCollide(int layerA, int layerB) const;
 

@@ -60,10 +60,55 @@ std::unique_ptr<btCollisionShape> MakeHeightfield(const HeightfieldShape& field,
   const float cellZ = std::max(field.size.y / float(field.samplesZ - 1), kMinDimension);
   shape->setLocalScaling(btVector3(cellX * s.x, std::max(s.y, kMinDimension), cellZ * s.z));
   offset.y += (minHeight + maxHeight) * 0.5f * s.y;
+  shape->buildAccelerator();  // coarse height bounds per chunk: long rays skip most cells
   return shape;
 }
 
+Aabb Around(const Vec3& centre, const Vec3& extents) {
+  return {centre - extents, centre + extents};
+}
+
+// Extents of a local box after rotation: each world axis gathers the absolute projections.
+Vec3 RotatedExtents(const Quat& rotation, const Vec3& halfExtents) {
+  const Mat3 basis = glm::mat3_cast(rotation);
+  Vec3 extents(0.0f);
+  for (int axis = 0; axis < 3; ++axis) extents += glm::abs(basis[axis]) * halfExtents[axis];
+  return extents;
+}
+
 }  // namespace
+
+Aabb ShapeBounds(const ColliderShape& shape, const Vec3& position, const Quat& rotation,
+                 const Vec3& lossyScale) {
+  const Quat q = glm::normalize(rotation);
+  return std::visit(
+      [&](const auto& s) -> Aabb {
+        using T = std::decay_t<decltype(s)>;
+        if constexpr (std::is_same_v<T, HeightfieldShape>) {
+          const auto [low, high] = std::minmax_element(s.heights.begin(), s.heights.end());
+          const Vec3 scale = AbsScale(lossyScale);
+          const float minHeight = s.heights.empty() ? 0.0f : *low;
+          const float maxHeight = s.heights.empty() ? 0.0f : *high;
+          const Vec3 half(s.size.x * 0.5f * scale.x, (maxHeight - minHeight) * 0.5f * scale.y,
+                          s.size.y * 0.5f * scale.z);
+          const Vec3 middle(0.0f, (minHeight + maxHeight) * 0.5f * scale.y, 0.0f);
+          return Around(position + q * middle, RotatedExtents(q, half));
+        } else {
+          const Vec3 centre = position + q * (s.center * lossyScale);
+          if constexpr (std::is_same_v<T, BoxShape>) {
+            return Around(centre, RotatedExtents(q, ScaledHalfExtents(s, lossyScale)));
+          } else if constexpr (std::is_same_v<T, SphereShape>) {
+            return Around(centre, Vec3(ScaledRadius(s, lossyScale)));
+          } else {
+            const ScaledCapsule c = Scaled(s, lossyScale);
+            Vec3 segment(0.0f);
+            segment[c.axis] = c.halfSegment;
+            return Around(centre, RotatedExtents(q, segment) + Vec3(c.radius));
+          }
+        }
+      },
+      shape);
+}
 
 float BoxMarginFor(const Vec3& halfExtents) {
   const float smallest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});

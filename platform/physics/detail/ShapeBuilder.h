@@ -23,6 +23,11 @@ BuiltShape BuildShape(const ColliderShape& shape, const Vec3& lossyScale);
 // have no inside.
 bool ShapeContains(const ColliderShape& shape, const Vec3& lossyScale, const Vec3& local);
 
+// World box around the shape of an owner at this pose (exact for boxes, spheres, capsules and
+// the field's grid).
+Aabb ShapeBounds(const ColliderShape& shape, const Vec3& position, const Quat& rotation,
+                 const Vec3& lossyScale);
+
 // A box shape whose margin stays inside even very thin boxes.
 float BoxMarginFor(const Vec3& halfExtents);
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/physics/LayerCollisionMatrix.h"
-#include "platform/physics/LayerTable.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/detail/ContactTracker.h"
 
@@ -88,7 +87,6 @@ class WorldState {
   bool HoldsPoint(const ColliderSlot& slot, const btVector3& point) const;
 
   PhysicsSettings settings;
-  LayerTable layers;
   LayerCollisionMatrix matrix;
 
   std::vector<ColliderSlot> slots;

@@ -9,7 +9,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/engine/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "tests/platform/physics/PhysicsTestScene.h"
 
 namespace {
@@ -94,6 +100,47 @@ TEST(PhysicsAllocationTest, WarmQueriesAndStepsDoNotAllocate) {
       }
     };
     for (int i = 0; i < 60; ++i) frame();  // warm up: contacts made, buffers grown
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 30; ++i) frame();
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+  }
+  btAlignedAllocSetCustom(nullptr, nullptr);
+}
+
+TEST(PhysicsAllocationTest, GameQueriesAndFixedStepsThroughTheEngineDoNotAllocate) {
+  btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+  {
+    World world;
+    for (int i = 0; i < 12; ++i) {
+      GameObject& wall = world.CreateObject("Wall", false);
+      wall.SetLayer(14);
+      wall.GetTransform().SetPosition({float(i % 4) * 3, 1, float(i / 4) * 3});
+      wall.AddComponent<BoxCollider>().SetSize({1, 2, 1});
+      wall.SetActive(true);
+    }
+    for (int i = 0; i < 4; ++i) {
+      GameObject& ball = world.CreateObject("Ball", false);
+      ball.GetTransform().SetPosition({float(i) * 3 + 1.5f, 3, 1.5f});
+      ball.AddComponent<SphereCollider>().SetRadius(0.4f);
+      ball.AddComponent<Rigidbody>();
+      ball.SetActive(true);
+    }
+    PhysicsSystem& physics = world.GetSystem<PhysicsSystem>();
+    std::array<Collider*, 32> overlap;
+    std::array<RaycastHit, 8> hits;
+    auto frame = [&] {
+      physics.EarlyUpdate(world);
+      physics.FixedUpdate(world, 0.02f);
+      for (int i = 0; i < 10; ++i) {
+        Physics::OverlapBox({float(i), 1.45f, 3}, {1.5f, 1.3f, 1.5f}, Quat(1, 0, 0, 0),
+                            LayerMask::Of({14, 16, 17, 19}), overlap);
+        Physics::Raycast({-5, 1, float(i)}, {1, 0, 0}, 30);
+        Physics::RaycastAll({-5, 1, float(i)}, {1, 0, 0}, 30, Physics::kAllLayers, hits);
+      }
+    };
+    for (int i = 0; i < 60; ++i) frame();
     allocations = 0;
     counting = true;
     for (int i = 0; i < 30; ++i) frame();

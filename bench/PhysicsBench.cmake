@@ -1,0 +1,1 @@
+bw_link_whole(PhysicsBench engine_physics)
