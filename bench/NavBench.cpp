@@ -7,6 +7,7 @@
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshSet.h"
 #include "tests/platform/nav/NavTestGround.h"
+#include "tests/platform/nav/NavTestScene.h"
 
 namespace {
 
@@ -113,5 +114,41 @@ void BM_AgentsFrameWithPathRequests(benchmark::State& state) {
   state.counters["agents"] = kAgents;
 }
 BENCHMARK(BM_AgentsFrameWithPathRequests)->Unit(benchmark::kMicrosecond);
+
+// The same through the engine: sources gathered from the scene's components, then baked.
+void BM_SceneRebuild(benchmark::State& state) {
+  World world;
+  navtest::NavTestScene scene(world, kObstacles);
+  NavSystem& nav = world.GetSystem<NavSystem>();
+  for (auto _ : state) {
+    if (!nav.Rebuild()) state.SkipWithError("bake failed");
+  }
+  state.counters["triangles"] = nav.LastInput().TriangleCount();
+}
+BENCHMARK(BM_SceneRebuild)->Unit(benchmark::kMillisecond);
+
+// The navigation system's part of a frame: 84 agent components stepped and their transforms
+// moved, with about 4 path requests a frame.
+void BM_SceneAgentsFrame(benchmark::State& state) {
+  World world;
+  navtest::NavTestScene scene(world, kObstacles);
+  NavSystem& nav = world.GetSystem<NavSystem>();
+  nav.Rebuild();
+  scene.SpawnAgents(kAgents);
+  std::vector<Vec3> goals;
+  for (int i = 0; i < 512; ++i) goals.push_back(scene.Somewhere(50.0f));
+  world.StepWith(1.0f / 60.0f, 1.0f / 60.0f);
+  size_t next = 0, goal = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 4; ++i) {
+      scene.agents[next]->SetDestination(goals[goal]);
+      next = (next + 1) % scene.agents.size();
+      goal = (goal + 1) % goals.size();
+    }
+    nav.Update(world);
+  }
+  state.counters["agents"] = static_cast<double>(scene.agents.size());
+}
+BENCHMARK(BM_SceneAgentsFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -35,7 +35,7 @@ NavAgent::~NavAgent() = default;
 NavAgent::NavAgent(NavAgent&&) noexcept = default;
 NavAgent& NavAgent::operator=(NavAgent&&) noexcept = default;
 
-bool NavAgent::EnsureMesh() {
+bool NavAgent::SyncMesh() {
   if (meshRevision != meshes->Revision() || meshAgentType != agentTypeID) {
     // The old mesh may be gone: forget its polygons before anything reads them.
     const bool replan = hasPath;
@@ -82,7 +82,7 @@ void NavAgent::Enable(const Vec3& at, float yawDegrees) {
   pathStatus = NavMeshPathStatus::PathInvalid;
   remaining = 0.0f;
   steerCount = plannedCount = 0;
-  EnsureMesh();
+  SyncMesh();
   Bind(at);
 }
 
@@ -106,7 +106,7 @@ bool NavAgent::Warp(const Vec3& at) {
     position = destination = at;
     return false;
   }
-  EnsureMesh();
+  SyncMesh();
   Bind(at);
   return onMesh;
 }
@@ -121,7 +121,7 @@ void NavAgent::ResetPath() {
 }
 
 bool NavAgent::SetDestination(const Vec3& target) {
-  if (!enabled || !EnsureMesh() || !onMesh) return false;
+  if (!enabled || !SyncMesh() || !onMesh) return false;
   RefreshFilter();
   const NavMeshData::Snap end = mesh->Nearest(target, kDestinationSnapDistance, *filter);
   if (end.polygon == 0) return false;
@@ -213,7 +213,7 @@ void NavAgent::UpdateCorners() {
 
 void NavAgent::Step(float dt) {
   if (!enabled || dt <= 0.0f) return;
-  if (!EnsureMesh() || !onMesh) {
+  if (!SyncMesh() || !onMesh) {
     velocity = desiredVelocity = Vec3(0.0f);
     return;
   }

@@ -44,6 +44,9 @@ class NavAgent {
   bool IsOnNavMesh() const { return onMesh; }
   // Moves there and binds again; drops the path. True when it is on the mesh afterwards.
   bool Warp(const Vec3& position);
+  // Binds again (and plans the old destination again) once the mesh set has changed; every
+  // call that uses the mesh does this first. False when its agent type has no mesh.
+  bool SyncMesh();
 
   // ---- Paths
   // Plans a path from the agent to the mesh point nearest `target` (within
@@ -70,7 +73,6 @@ class NavAgent {
   static constexpr int kMaxPathPolygons = 256;  // longer paths end as partial paths
 
  private:
-  bool EnsureMesh();  // binds again after the mesh set changed; false without a mesh
   void Bind(const Vec3& at);
   void RefreshFilter();
   void PlanCorners();    // whole straight path from here, for the remaining distance

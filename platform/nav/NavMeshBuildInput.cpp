@@ -24,16 +24,17 @@ void NavMeshBuildInput::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c,
   areas.push_back(StoredArea(area));
 }
 
-void NavMeshBuildInput::AddTriangles(std::span<const Vec3> source, std::span<const int> indices,
-                                     int area) {
+void NavMeshBuildInput::AddTriangles(std::span<const Vec3> source,
+                                     std::span<const uint32_t> indices, int area) {
   const int base = static_cast<int>(vertices.size() / 3);
-  const int count = static_cast<int>(source.size());
+  const size_t count = source.size();
   vertices.reserve(vertices.size() + source.size() * 3);
   for (const Vec3& v : source) vertices.insert(vertices.end(), {v.x, v.y, v.z});
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-    const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-    triangles.insert(triangles.end(), {base + a, base + b, base + c});
+    const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    if (a >= count || b >= count || c >= count) continue;
+    triangles.insert(triangles.end(), {base + static_cast<int>(a), base + static_cast<int>(b),
+                                       base + static_cast<int>(c)});
     areas.push_back(StoredArea(area));
   }
 }

@@ -17,7 +17,7 @@ class NavMeshBuildInput {
   // area: a NavAreas index; "Not Walkable" or an invalid index keeps the triangle off the mesh.
   void AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, int area);
   // Three indices per triangle into `vertices`; triangles with an index out of range are skipped.
-  void AddTriangles(std::span<const Vec3> vertices, std::span<const int> indices, int area);
+  void AddTriangles(std::span<const Vec3> vertices, std::span<const uint32_t> indices, int area);
   // Flat rectangle at height y facing up: the walkable top of a box or a floor.
   void AddQuad(const Vec3& center, float halfX, float halfZ, float yawDegrees, int area);
   void AddObstacle(const NavObstacleBox& box);

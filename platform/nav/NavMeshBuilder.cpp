@@ -125,21 +125,30 @@ TileOutput BakeTile(const BakeJob& job, int tx, int tz) {
     return out;
   }
 
+  // Geometry marked "Not Walkable" goes in last and wins wherever it meets walkable ground;
+  // the rest merges as Recast does, the walkable side winning within a step's height.
+  const auto allIndices = job.input.Triangles();
+  const auto inputAreas = job.input.Areas();
+  const auto vertices = job.input.Vertices();
   std::vector<int> indices;
   std::vector<unsigned char> areas;
   indices.reserve(triangles.size() * 3);
   areas.reserve(triangles.size());
-  const auto allIndices = job.input.Triangles();
-  for (int t : triangles) {
-    indices.insert(indices.end(), allIndices.begin() + t * 3, allIndices.begin() + t * 3 + 3);
-    areas.push_back(job.triangleAreas[t]);
-  }
-  const auto vertices = job.input.Vertices();
-  if (!rcRasterizeTriangles(&ctx, vertices.data(), static_cast<int>(vertices.size() / 3),
-                            indices.data(), areas.data(), static_cast<int>(areas.size()), *s.solid,
-                            cfg.walkableClimb)) {
-    out.error = "could not rasterise the triangles";
-    return out;
+  for (const bool blocking : {false, true}) {
+    indices.clear();
+    areas.clear();
+    for (int t : triangles) {
+      if ((inputAreas[t] == NavAreas::kNotWalkable) != blocking) continue;
+      indices.insert(indices.end(), allIndices.begin() + t * 3, allIndices.begin() + t * 3 + 3);
+      areas.push_back(job.triangleAreas[t]);
+    }
+    if (areas.empty()) continue;
+    if (!rcRasterizeTriangles(&ctx, vertices.data(), static_cast<int>(vertices.size() / 3),
+                              indices.data(), areas.data(), static_cast<int>(areas.size()),
+                              *s.solid, blocking ? -1 : cfg.walkableClimb)) {
+      out.error = "could not rasterise the triangles";
+      return out;
+    }
   }
 
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *s.solid);
@@ -158,7 +167,9 @@ TileOutput BakeTile(const BakeJob& job, int tx, int tz) {
     float corners[12];
     ObstacleCorners(box, corners);
     const float bottom = box.center.y - std::abs(box.halfExtents.y);
-    const float top = box.center.y + std::abs(box.halfExtents.y);
+    // A platform's top face is voxelised a cell or so above its top: stop just below it.
+    const float top =
+        box.center.y + std::abs(box.halfExtents.y) - (box.walkableTop ? cfg.ch : 0.0f);
     rcMarkConvexPolyArea(&ctx, corners, 4, bottom - job.settings.agentHeight, top, RC_NULL_AREA,
                          *s.compact);
   }

@@ -47,11 +47,13 @@ struct NavMeshBuildSettings {
 };
 
 // A closed box that blocks walking over its footprint (a rotated rectangle on the ground) for
-// every surface between its bottom and its top.
+// every floor from which it reaches into the agent's head room, up to its top. Baked geometry
+// is hollow, so a solid box needs this besides (or instead of) its faces.
 struct NavObstacleBox {
   Vec3 center{0.0f};
   Vec3 halfExtents{0.5f};
-  float yawDegrees = 0.0f;  // about +y; positive turns +z towards +x
+  float yawDegrees = 0.0f;   // about +y; positive turns +z towards +x
+  bool walkableTop = false;  // a platform: its own top face stays walkable
 };
 
 }  // namespace engine

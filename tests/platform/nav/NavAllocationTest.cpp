@@ -8,6 +8,7 @@
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshSet.h"
 #include "tests/platform/nav/NavTestGround.h"
+#include "tests/platform/nav/NavTestScene.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -69,6 +70,30 @@ TEST(NavAllocationTest, SteppingAndQueryingAgentsAllocatesNothing) {
   int moving = 0;
   for (NavAgentId id : ids) moving += crowd.Get(id)->HasPath() ? 1 : 0;
   EXPECT_GT(moving, 60);
+}
+
+TEST(NavAllocationTest, NavigationSystemFrameOfTheScenesAgentsAllocatesNothing) {
+  World world;
+  navtest::NavTestScene scene(world, 12);
+  NavSystem& nav = world.GetSystem<NavSystem>();
+  ASSERT_TRUE(nav.Rebuild());
+  scene.SpawnAgents();
+  std::vector<Vec3> goals;
+  for (int i = 0; i < 64; ++i) goals.push_back(scene.Somewhere(40.0f));
+  for (int frame = 0; frame < 10; ++frame) world.StepWith(1.0f / 60.0f, 1.0f / 60.0f);
+
+  counting = true;
+  for (int frame = 0; frame < 120; ++frame) {
+    // A few path requests per frame, as the pups' thinking spreads them.
+    for (int i = 0; i < 4; ++i) {
+      NavMeshAgent& agent = *scene.agents[(frame * 4 + i) % scene.agents.size()];
+      agent.SetDestination(goals[(frame + i) % goals.size()]);
+      (void)agent.RemainingDistance();
+    }
+    nav.Update(world);  // the system's part of a frame
+  }
+  counting = false;
+  EXPECT_EQ(allocations.load(), 0);
 }
 
 }  // namespace
