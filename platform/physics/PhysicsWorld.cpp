@@ -125,6 +125,8 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
   slot.enabled = enabled;
   if (enabled) {
     state->PlaceObject(slot);
+    // Back in the world where it now is: a kinematic body does not sweep there from afar.
+    slot.object->setInterpolationWorldTransform(slot.object->getWorldTransform());
     state->Link(slot);
   } else {
     state->Unlink(slot);
@@ -270,6 +272,7 @@ void PhysicsWorld::AttachBody(ColliderId id, const BodyDesc& desc) {
   state->Unlink(slot);  // the pair filter depends on having a body
   state->ApplyMotion(slot);
   state->PlaceObject(slot);
+  slot.object->setInterpolationWorldTransform(slot.object->getWorldTransform());
   state->Link(slot);
 }
 

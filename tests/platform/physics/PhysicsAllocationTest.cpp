@@ -37,6 +37,8 @@ void BulletFree(void* p) {
 }
 }  // namespace
 
+// AddressSanitizer brings its own allocation functions; counting is left to plain builds.
+#ifndef __SANITIZE_ADDRESS__
 void* operator new(size_t size) {
   return Counted(size);
 }
@@ -55,6 +57,10 @@ void operator delete(void* p, size_t) noexcept {
 void operator delete[](void* p, size_t) noexcept {
   std::free(p);
 }
+constexpr bool kCounting = true;
+#else
+constexpr bool kCounting = false;
+#endif
 
 namespace engine {
 namespace {
@@ -65,6 +71,7 @@ using test::AddGround;
 using test::AddSphere;
 
 TEST(PhysicsAllocationTest, WarmQueriesAndStepsDoNotAllocate) {
+  if (!kCounting) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
   btAlignedAllocSetCustom(BulletAlloc, BulletFree);
   {
     PhysicsWorld world;
@@ -110,6 +117,7 @@ TEST(PhysicsAllocationTest, WarmQueriesAndStepsDoNotAllocate) {
 }
 
 TEST(PhysicsAllocationTest, GameQueriesAndFixedStepsThroughTheEngineDoNotAllocate) {
+  if (!kCounting) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
   btAlignedAllocSetCustom(BulletAlloc, BulletFree);
   {
     World world;

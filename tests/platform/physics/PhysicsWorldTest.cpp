@@ -152,6 +152,13 @@ TEST(PhysicsWorldTest, KinematicBodyFollowsItsPoseAndPushesDynamicOnes) {
   }
   EXPECT_NEAR(world.GetPosition(pusher).x, 2.0f, 1e-4f);
   EXPECT_GT(world.GetPosition(box).x, 2.4f);  // shoved ahead of the paddle's face
+
+  // Disabled, moved far and enabled again, it appears there rather than sweeping across.
+  world.SetEnabled(pusher, false);
+  world.SetPose(pusher, {40, 0.5f, 0}, Quat(1, 0, 0, 0));
+  world.SetEnabled(pusher, true);
+  world.Step(0.02f);
+  EXPECT_NEAR(glm::length(world.GetVelocity(pusher)), 0.0f, 1e-3f);
 }
 
 TEST(PhysicsWorldTest, IgnoredPairAndLayerMatrixLetBodiesPassThrough) {
