@@ -1,0 +1,3 @@
+#include "core/EconomyConfig.h"
+
+ENGINE_REGISTER_ASSET(Quillmere::EconomyConfig);

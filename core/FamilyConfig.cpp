@@ -1,0 +1,3 @@
+#include "core/FamilyConfig.h"
+
+ENGINE_REGISTER_ASSET(Quillmere::FamilyConfig);

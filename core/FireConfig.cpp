@@ -1,0 +1,3 @@
+#include "core/FireConfig.h"
+
+ENGINE_REGISTER_ASSET(Quillmere::FireConfig);

@@ -1,0 +1,3 @@
+#include "core/FoodConfig.h"
+
+ENGINE_REGISTER_ASSET(Quillmere::FoodConfig);

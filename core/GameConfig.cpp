@@ -1,0 +1,3 @@
+#include "core/GameConfig.h"
+
+ENGINE_REGISTER_ASSET(Quillmere::GameConfig);

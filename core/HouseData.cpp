@@ -1,0 +1,3 @@
+#include "core/HouseData.h"
+
+ENGINE_REGISTER_ASSET(Quillmere::HouseData);
