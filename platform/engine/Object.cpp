@@ -48,9 +48,11 @@ struct ObjectTable {
   }
 };
 
+// Never destroyed: assets held by static registries die after every other static, and their
+// destructors still remove themselves from this table.
 ObjectTable& Table() {
-  static ObjectTable table;
-  return table;
+  static ObjectTable* table = new ObjectTable;
+  return *table;
 }
 
 }  // namespace

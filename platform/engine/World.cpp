@@ -10,6 +10,21 @@ namespace {
 World* currentWorld = nullptr;
 }
 
+template <class F>
+void World::ForEachSystem(F&& f) {
+  ++systemLoopDepth;
+  for (size_t i = 0; i < systems.size(); ++i) f(systems[i].get());
+  if (--systemLoopDepth == 0 && !systemsAddedWhileRunning.empty()) {
+    auto added = std::move(systemsAddedWhileRunning);
+    systemsAddedWhileRunning.clear();
+    for (auto& s : added) {
+      systems.push_back(std::move(s));
+    }
+    std::stable_sort(systems.begin(), systems.end(),
+                     [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+  }
+}
+
 World::World(WorldOptions options) : previousCurrent(currentWorld) {
   if (options.orderSeed) {
     shuffle = true;
@@ -48,7 +63,7 @@ void World::StepWith(float scaledDt, float realDt) {
   time.time += scaledDt;
   time.unscaledTime += realDt;
 
-  for (auto& s : systems) s->EarlyUpdate(*this);
+  ForEachSystem([&](System* s) { s->EarlyUpdate(*this); });
   RunStarts();
 
   // Fixed steps accumulate scaled time; while paused none run.
@@ -57,20 +72,20 @@ void World::StepWith(float scaledDt, float realDt) {
   while (fixedAccumulator >= time.fixedDeltaTime && fixedSteps < kMaxFixedStepsPerFrame) {
     fixedAccumulator -= time.fixedDeltaTime;
     ++fixedSteps;
-    for (auto& s : systems) s->FixedUpdate(*this, time.fixedDeltaTime);
+    ForEachSystem([&](System* s) { s->FixedUpdate(*this, time.fixedDeltaTime); });
   }
   if (fixedSteps == kMaxFixedStepsPerFrame) fixedAccumulator = 0;  // drop a long stall
 
   RunUpdates(false);
   TickRoutines();
   TickInvokes();
-  for (auto& s : systems) s->Update(*this);
+  ForEachSystem([&](System* s) { s->Update(*this); });
   RunUpdates(true);
-  for (auto& s : systems) s->LateUpdate(*this);
+  ForEachSystem([&](System* s) { s->LateUpdate(*this); });
 
   FlushDestroyed();
   ProcessPendingLoads();
-  for (auto& s : systems) s->EndFrame(*this);
+  ForEachSystem([&](System* s) { s->EndFrame(*this); });
 
   if (updateListHasHoles) {
     std::erase(updateList, nullptr);
@@ -411,7 +426,7 @@ void World::ActivateLoadedScene(Scene& scene, const std::vector<GameObject*>& bu
   for (Transform* t : scene.roots) roots.push_back(t->GetHandle());
   for (Handle h : roots)
     if (auto* t = static_cast<Transform*>(Object::Resolve(h))) RefreshActivation(t->GetGameObject());
-  for (auto& s : systems) s->OnSceneLoaded(*this, scene);
+  ForEachSystem([&](System* s) { s->OnSceneLoaded(*this, scene); });
   sceneLoaded.Raise(scene.Name());
 }
 
@@ -570,12 +585,17 @@ void World::TickInvokes() {
 // ---------------------------------------------------------------- systems
 
 void World::AddSystem(std::type_index type, std::unique_ptr<System> system) {
-  System* raw = system.get();
-  systemIndex[type] = raw;
+  systemIndex[type] = system.get();
+  // A system made from inside another system's hook joins once that loop is over.
+  if (systemLoopDepth > 0) {
+    systemsAddedWhileRunning.push_back(std::move(system));
+    return;
+  }
   systems.push_back(std::move(system));
   std::stable_sort(systems.begin(), systems.end(),
                    [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
 }
+
 
 }  // namespace engine
 

@@ -213,6 +213,8 @@ class World {
   bool DoLoadScene(const std::string& name, bool additive);
   void ActivateLoadedScene(Scene& scene, const std::vector<GameObject*>& roots);
   void AddSystem(std::type_index type, std::unique_ptr<System> system);
+  template <class F>
+  void ForEachSystem(F&& f);
   void CollectOrder(size_t count);
 
   static constexpr int kMaxFixedStepsPerFrame = 8;
@@ -240,6 +242,8 @@ class World {
   std::string lastSceneError;
 
   std::vector<std::unique_ptr<System>> systems;  // sorted by Order()
+  std::vector<std::unique_ptr<System>> systemsAddedWhileRunning;
+  int systemLoopDepth = 0;
   std::unordered_map<std::type_index, System*> systemIndex;
 
   World* previousCurrent = nullptr;

@@ -205,3 +205,25 @@ TEST_F(Lifecycle, FindLookupsFollowSceneOrderAndSkipInactive) {
 }
 
 }  // namespace
+
+namespace {
+struct Late final : engine::System {
+  explicit Late(engine::World&) {}
+  int updates = 0;
+  void Update(engine::World&) override { ++updates; }
+};
+struct Spawner final : engine::System {
+  explicit Spawner(engine::World&) {}
+  void Update(engine::World& w) override { w.GetSystem<Late>(); }  // made mid-loop
+};
+}  // namespace
+
+TEST(Systems, ASystemCreatedInsideAnotherSystemsHookJoinsAfterThatLoop) {
+  engine::World world;
+  world.GetSystem<Spawner>();
+  world.Step(0.016f);
+  ASSERT_NE(world.FindSystem<Late>(), nullptr);
+  EXPECT_EQ(world.FindSystem<Late>()->updates, 0);
+  world.Step(0.016f);
+  EXPECT_EQ(world.FindSystem<Late>()->updates, 1);
+}
