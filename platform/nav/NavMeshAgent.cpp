@@ -67,7 +67,11 @@ void NavMeshAgent::PullTransform(NavAgent& agent) {
   if (updatePosition) {
     const Vec3 position = t.Position();
     if (glm::distance(position, writtenPosition) > kMovedFromOutside) {
+      // Teleported: carry on from there to the same destination.
+      const bool hadPath = agent.HasPath();
+      const Vec3 destination = agent.Destination();
       agent.Warp(position - Vec3Up * baseOffset);
+      if (hadPath) agent.SetDestination(destination);
       writtenPosition = position;
       PushTransform(agent);
     }

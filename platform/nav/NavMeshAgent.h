@@ -4,9 +4,10 @@
 // NavAgent::kBindDistance, and while it is disabled or its object is inactive. After the
 // components' Update the navigation system steps it on scaled time and moves the transform:
 // the position on the mesh plus baseOffset (updatePosition), the heading about +y at no more
-// than angularSpeed (updateRotation). Moving the transform from outside warps the agent there;
-// turning it from outside turns the agent. Paths are planned inside SetDestination, so
-// PathPending() is always false and RemainingDistance() is the new path's length at once.
+// than angularSpeed (updateRotation). Moving the transform from outside warps the agent there
+// (keeping its destination); turning it from outside turns the agent. Paths are planned inside
+// SetDestination, so PathPending() is always false and RemainingDistance() is the new path's length
+// at once.
 
 #include "platform/engine/Component.h"
 #include "platform/math/Types.h"

@@ -16,6 +16,11 @@ std::atomic<int> allocations{0};
 }  // namespace
 
 // Counts heap allocations made while `counting` is on, anywhere in this test program.
+// AddressSanitizer brings its own operator new, so the count is off there.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kCounting = false;
+#else
+constexpr bool kCounting = true;
 // g++ flags free() of what it sees come from operator new, though both are ours here.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
@@ -29,11 +34,13 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   operator delete(p);
 }
+#endif
 
 namespace engine {
 namespace {
 
 TEST(NavAllocationTest, SteppingAndQueryingAgentsAllocatesNothing) {
+  if (!kCounting) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
   NavMeshBuildInput input;
   navtest::AddHillyGround(input, 60.0f);
   navtest::AddScatteredObstacles(input, 60.0f, 12);
@@ -73,6 +80,7 @@ TEST(NavAllocationTest, SteppingAndQueryingAgentsAllocatesNothing) {
 }
 
 TEST(NavAllocationTest, NavigationSystemFrameOfTheScenesAgentsAllocatesNothing) {
+  if (!kCounting) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
   World world;
   navtest::NavTestScene scene(world, 12);
   NavSystem& nav = world.GetSystem<NavSystem>();

@@ -139,6 +139,20 @@ TEST_F(NavSystemTest, AgentOffTheMeshStaysPutUntilItsObjectIsMovedOntoTheMesh) {
   EXPECT_NEAR(t.Position().y, ground->HeightAt(-6.0f, 6.0f), 0.1f);
 }
 
+TEST_F(NavSystemTest, MovingTheObjectFromOutsideTeleportsTheAgentTowardsTheSameDestination) {
+  Nav().Rebuild();
+  NavMeshAgent& agent = SpawnAgent(OnGround(-6.0f, 0.5f));
+  const Vec3 target = OnGround(6.0f, -8.0f);
+  ASSERT_TRUE(agent.SetDestination(target));
+  Run(0.5f);
+  agent.GetTransform().SetPosition(OnGround(8.0f, 8.0f));
+  Run(kDt);
+  EXPECT_NEAR(agent.GetTransform().Position().x, 8.0f, 0.1f);
+  EXPECT_TRUE(agent.HasPath());
+  Run(10.0f);
+  EXPECT_LE(glm::distance(agent.GetTransform().Position(), target), 0.5f);
+}
+
 TEST_F(NavSystemTest, WarpMovesTheObjectAndDropsThePath) {
   Nav().Rebuild();
   NavMeshAgent& agent = SpawnAgent(OnGround(-6.0f, 0.5f, 1.0f), 1.0f);
