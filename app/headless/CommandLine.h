@@ -1,0 +1,34 @@
+#pragma once
+// The headless driver's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace headless {
+
+struct HeadlessOptions {
+  std::string scene = "RealGame";
+  std::optional<std::string> scriptFile;  // "-" reads standard input
+  std::optional<std::string> scriptText;  // in-process runs pass the script directly
+  std::optional<uint64_t> frames;
+  std::optional<double> seconds;  // scaled
+  bool day = false;               // one in-game day of scaled time
+  float dt = 1.0f / 60;
+  std::optional<uint32_t> seed;  // randomness and component order
+  std::optional<std::string> prefsFile;
+  std::optional<std::string> dataDir;
+  bool quiet = false;
+};
+
+struct CommandLineResult {
+  HeadlessOptions options;
+  bool help = false;
+  std::string error;  // a usage error
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);  // without argv[0]
+const char* Usage();
+
+}  // namespace headless

@@ -1,0 +1,152 @@
+#include "app/headless/HeadlessRun.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/headless/DayLength.h"
+#include "app/headless/Script.h"
+#include "app/headless/ScriptRunner.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/math/Numbers.h"
+#include "platform/math/Random.h"
+#if BW_HEADLESS_STORAGE
+#include "platform/storage/PlayerPrefs.h"
+#endif
+
+namespace headless {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Number(double value) {
+  return Json::parse(engine::numbers::FormatDouble(value));
+}
+
+bool ReadScript(const HeadlessOptions& o, std::string& text, std::string& error) {
+  if (o.scriptText) {
+    text = *o.scriptText;
+    return true;
+  }
+  if (!o.scriptFile) return true;
+  std::stringstream buffer;
+  if (*o.scriptFile == "-") {
+    buffer << std::cin.rdbuf();
+  } else {
+    std::ifstream in(*o.scriptFile);
+    if (!in) return error = "cannot read the script '" + *o.scriptFile + "'", false;
+    buffer << in.rdbuf();
+  }
+  text = buffer.str();
+  return true;
+}
+
+// Puts back what a run changes in the process, so in-process runs do not leak into each other.
+class ProcessStateGuard {
+ public:
+  ProcessStateGuard() : dataRoot(engine::Assets::DataRoot()) {}
+  ~ProcessStateGuard() {
+    engine::Log::SetEcho(false);
+    engine::Assets::SetDataRoot(dataRoot);
+  }
+
+ private:
+  std::string dataRoot;
+};
+
+}  // namespace
+
+RunOutcome RunHeadless(const HeadlessOptions& o, std::ostream& console) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  ProcessStateGuard guard;
+  engine::Log::Clear();
+  engine::Log::SetEcho(!o.quiet);
+
+  Json summary = Json::object();
+  summary["scene"] = o.scene;
+  summary["ok"] = false;  // placeholders keep the keys in reading order
+  summary["error"] = nullptr;
+  RunOutcome outcome;
+  auto finish = [&](const std::string& error) {
+    outcome.error = error;
+    outcome.exitCode = error.empty() ? 0 : 1;
+    summary["ok"] = error.empty();
+    summary["error"] = error.empty() ? Json(nullptr) : Json(error);
+    summary["warnings"] = engine::Log::Count(engine::LogLevel::Warning);
+    summary["errors"] = engine::Log::Count(engine::LogLevel::Error);
+    summary["wallSeconds"] =
+        Number(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+    outcome.summary = summary.dump(2);
+    return outcome;
+  };
+
+  if (o.dataDir) {
+    if (!std::filesystem::is_directory(*o.dataDir))
+      return finish("--data: '" + *o.dataDir + "' is not a folder");
+    engine::Assets::SetDataRoot(*o.dataDir);
+  }
+  std::string scriptText, error;
+  if (!ReadScript(o, scriptText, error)) return finish(error);
+  ScriptParseResult parsed = ParseScript(scriptText);
+  if (!parsed.ok()) return finish("script " + parsed.error);
+
+  double runSeconds = o.seconds.value_or(0);
+  if (o.day) {
+    const DayLength day = ReadDayLength();
+    if (!day.note.empty()) engine::Log::Info(day.note);
+    runSeconds = std::max(runSeconds, day.seconds);
+    summary["daySeconds"] = Number(day.seconds);
+  }
+  const bool lengthGiven = o.frames || o.seconds || o.day;
+  const uint64_t runFrames =
+      o.frames.value_or(lengthGiven || !parsed.script.commands.empty() ? 0 : 1);
+
+  engine::WorldOptions worldOptions;
+  if (o.seed) {
+    engine::Random::Seed(*o.seed);
+    worldOptions.orderSeed = *o.seed;
+  }
+  summary["seed"] = o.seed ? Json(*o.seed) : Json(nullptr);
+  engine::World world(worldOptions);
+
+#if BW_HEADLESS_STORAGE
+  if (o.prefsFile) engine::PlayerPrefs::Open(*o.prefsFile);
+  const engine::Connection savePrefs = engine::PlayerPrefs::SaveWhenQuitting(world);
+#else
+  if (o.prefsFile) return finish("--prefs: this build has no preference store");
+#endif
+
+  ScriptRunner runner(world, o.dt, console);
+  auto record = [&] {
+    summary["frames"] = runner.Frames();
+    summary["dt"] = Json::parse(engine::numbers::FormatFloat(o.dt));
+    summary["scaledSeconds"] = Number(runner.ScaledSeconds());
+    summary["realSeconds"] = Number(runner.RealSeconds());
+    summary["timeScale"] = Number(world.GetTime().timeScale);
+    summary["objects"] = world.ObjectCount();
+    summary["quitRequested"] = world.QuitRequested();
+    Json dumps = Json::array();
+    for (const Dump& d : runner.Dumps())
+      dumps.push_back({{"line", d.line}, {"target", d.target}, {"state", Json::parse(d.json)}});
+    summary["dumps"] = std::move(dumps);
+  };
+
+  if (!world.LoadScene(o.scene)) {
+    record();
+    return finish("scene '" + o.scene + "' did not load: " + world.LastSceneError());
+  }
+  const bool ran = runner.Run(parsed.script) && runner.RunUntil(runFrames, runSeconds);
+  record();
+  world.Quit();  // quit handlers run (the preference store flushes) even after a failed script
+#if BW_HEADLESS_STORAGE
+  engine::PlayerPrefs::Close();
+#endif
+  return finish(ran ? std::string() : runner.Error());
+}
+
+}  // namespace headless

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/headless/HeadlessRun.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/math/Random.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "tests/platform/engine/TestData.h"
+
+namespace drivertest {
+
+enum class Mood { Calm, Busy };
+
+struct Inner {
+  float a = 1;
+  int32_t b = 2;
+  template <class V>
+  void Fields(V& v) {
+    v("a", a);
+    v("b", b);
+  }
+};
+
+class Counter final : public engine::Component {
+ public:
+  template <class V>
+  void Fields(V& v) {
+    v("updates", updates);
+    v("count", count);
+    v("speed", speed);
+    v("mood", mood);
+    v("offset", offset);
+    v("inner", inner);
+    v("roll", roll);
+  }
+  template <class O>
+  void Operations(O& o) {
+    o("Bump", [this] { ++count; });
+    o("Remember", [] { engine::PlayerPrefs::SetInt("Driver.Test", 42); });
+    o("Grumble", [this] { engine::Log::Warning("The counter grumbles.", this); });
+  }
+  int32_t updates = 0;
+  int32_t count = 0;
+  float speed = 1.5f;
+  Mood mood = Mood::Calm;
+  engine::Vec3 offset{0.0f};
+  Inner inner;
+  float roll = 0;  // a random draw at creation, to see the seed
+
+ private:
+  void Awake() override { roll = engine::Random::Value(); }
+  void Update() override { ++updates; }
+};
+
+class KeyProbe final : public engine::Component {
+ public:
+  template <class V>
+  void Fields(V& v) {
+    v("downs", downs);
+    v("heldFrames", heldFrames);
+    v("ups", ups);
+  }
+  int32_t downs = 0, heldFrames = 0, ups = 0;
+
+ private:
+  void Update() override {
+    downs += engine::Input::GetKeyDown(engine::KeyCode::Space);
+    heldFrames += engine::Input::GetKey(engine::KeyCode::Space);
+    ups += engine::Input::GetKeyUp(engine::KeyCode::Space);
+  }
+};
+
+}  // namespace drivertest
+
+ENGINE_ENUM_NAMES(drivertest::Mood, {"Calm", int(drivertest::Mood::Calm)},
+                  {"Busy", int(drivertest::Mood::Busy)});
+ENGINE_REGISTER_COMPONENT(drivertest::Counter);
+ENGINE_REGISTER_COMPONENT(drivertest::KeyProbe);
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* kCamp = R"({"objects": [
+  {"name": "Root", "children": [
+    {"name": "Counter", "position": [1, 2, 3],
+     "components": [{"type": "Counter", "fields": {"speed": 2}}]}
+  ]},
+  {"name": "Keys", "components": [{"type": "KeyProbe"}]}
+]})";
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  HeadlessRun() { data.Write("scenes/Camp.json", kCamp); }
+
+  headless::RunOutcome Run(const std::string& script, headless::HeadlessOptions o = {}) {
+    o.scene = o.scene == "RealGame" ? "Camp" : o.scene;
+    o.scriptText = script;
+    o.dataDir = data.root.string();
+    o.quiet = true;
+    std::ostringstream console;
+    headless::RunOutcome r = headless::RunHeadless(o, console);
+    consoleText = console.str();
+    summary = Json::parse(r.summary);
+    return r;
+  }
+  Json Dumped(size_t i) const { return summary["dumps"][i]["state"]; }
+
+  enginetest::TempData data;
+  Json summary;
+  std::string consoleText;
+};
+
+TEST_F(HeadlessRun, WaitsTimescaleCallSetAndDumpDriveTheScene) {
+  const auto r = Run(R"(
+wait 10
+expect /Root/Counter#Counter updates 10
+timescale 0.5
+wait 1s            # 120 frames of 1/60 s at half speed
+expect /Root/Counter#Counter updates 130
+timescale 1
+wait 0.5rs
+call /Root/Counter#Counter Bump
+set /Root/Counter#Counter speed 4.25
+set /Root/Counter#Counter inner.b 7
+set /Root/Counter#Counter mood Busy
+set /Root/Counter#Counter offset [0, 1, 0.5]
+set /Root/Counter#Counter enabled false
+wait 5
+expect /Root/Counter#Counter updates 160
+expect /Root/Counter#Counter enabled false
+expect /Root/Counter position [1, 2, 3]
+expect /Root/Counter#Counter speed 4.2 within 0.1
+dump /Root/Counter#Counter
+dump /Root/Counter
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.error;
+  EXPECT_EQ(summary["ok"], true);
+  EXPECT_EQ(summary["scene"], "Camp");
+  EXPECT_EQ(summary["frames"], 165);
+  EXPECT_NEAR(summary["scaledSeconds"].get<double>(), 10 / 60.0 + 1 + 35 / 60.0, 1e-4);
+  EXPECT_NEAR(summary["realSeconds"].get<double>(), 165 / 60.0, 1e-4);
+  EXPECT_EQ(summary["objects"], 3);
+  ASSERT_EQ(summary["dumps"].size(), 2u);
+  EXPECT_EQ(summary["dumps"][0]["line"], 20);
+  const Json counter = Dumped(0);
+  EXPECT_EQ(counter["type"], "Counter");
+  EXPECT_EQ(counter["enabled"], false);
+  EXPECT_EQ(counter["fields"]["count"], 1);
+  EXPECT_EQ(counter["fields"]["speed"], 4.25);
+  EXPECT_EQ(counter["fields"]["mood"], "Busy");
+  EXPECT_EQ(counter["fields"]["offset"], Json::parse("[0, 1, 0.5]"));
+  EXPECT_EQ(counter["fields"]["inner"], Json::parse(R"({"a": 1, "b": 7})"));
+  const Json object = Dumped(1);
+  EXPECT_EQ(object["path"], "/Root/Counter");
+  EXPECT_EQ(object["active"], true);
+  EXPECT_EQ(object["position"], Json::parse("[1, 2, 3]"));
+  EXPECT_EQ(object["components"], Json::parse(R"(["Counter"])"));
+}
+
+TEST_F(HeadlessRun, KeysArePressedHeldAndReleasedFrameByFrame) {
+  const auto r = Run(R"(
+press Space
+wait 3
+expect /Keys#KeyProbe downs 1
+expect /Keys#KeyProbe heldFrames 1
+expect /Keys#KeyProbe ups 1
+hold Space
+wait 2
+release Space
+wait 1
+expect /Keys#KeyProbe downs 2
+expect /Keys#KeyProbe heldFrames 3
+expect /Keys#KeyProbe ups 2
+)");
+  EXPECT_EQ(r.exitCode, 0) << r.error;
+}
+
+TEST_F(HeadlessRun, FailingCommandsStopTheRunWithTheirLineAndAClearMessage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"wait 1\nbogus 3\n", "script line 2: unknown command 'bogus'"},
+      {"wait 2\ndump /Nope\nwait 5\n", "line 2: no object at '/Nope'"},
+      {"dump /Root/Counter#Nope",
+       "line 1: '/Root/Counter' has no component 'Nope' (it has: Counter)"},
+      {"set /Root/Counter#Counter nope 1", "line 1: /Root/Counter#Counter has no field 'nope'"},
+      {"set /Root/Counter#Counter inner.c 1",
+       "line 1: /Root/Counter#Counter has no field 'inner.c'"},
+      {"set /Root/Counter#Counter count \"many\"",
+       "line 1: /Root/Counter#Counter: field 'count': expected a whole number"},
+      {"set /Root/Counter speed 1", "line 1: set needs a component"},
+      {"call /Root/Counter#Counter Fly",
+       "line 1: /Root/Counter#Counter offers no operation 'Fly' (it offers: Bump, Remember, "
+       "Grumble)"},
+      {"expect /Root/Counter#Counter speed 3",
+       "line 1: expected /Root/Counter#Counter speed to be 3, but it is 2"},
+      {"timescale 0\nwait 1s", "line 2: wait waits for scaled time, which stood still"},
+  };
+  for (const auto& [script, message] : cases) {
+    const auto r = Run(script);
+    EXPECT_EQ(r.exitCode, 1) << script;
+    EXPECT_EQ(r.error.rfind(message, 0), 0u) << script << " -> " << r.error;
+    EXPECT_EQ(summary["ok"], false);
+    EXPECT_EQ(summary["error"], r.error);
+  }
+}
+
+TEST_F(HeadlessRun, AFailedExpectStillQuitsTheWorldSoPreferencesAreFlushed) {
+  const std::string prefs = (data.root / "prefs.sqlite").string();
+  headless::HeadlessOptions o;
+  o.prefsFile = prefs;
+  const auto r =
+      Run("call /Root/Counter#Counter Remember\nexpect /Root/Counter#Counter count 5\n", o);
+  EXPECT_EQ(r.exitCode, 1);
+  engine::PlayerPrefs::Open(prefs);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Driver.Test"), 42);
+  engine::PlayerPrefs::Close();
+}
+
+TEST_F(HeadlessRun, SceneErrorsFailNamingTheFileAndField) {
+  data.Write("scenes/Broken.json", R"({"objects": [
+    {"name": "Bad", "components": [{"type": "Counter", "fields": {"sped": 2}}]}]})");
+  headless::HeadlessOptions o;
+  o.scene = "Broken";
+  auto r = Run("", o);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.error.find("Broken.json"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("sped"), std::string::npos) << r.error;
+  EXPECT_EQ(summary["frames"], 0);
+
+  o.scene = "Missing";
+  r = Run("", o);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.error.find("Missing.json"), std::string::npos) << r.error;
+}
+
+TEST_F(HeadlessRun, RunLengthIsAMinimumAndQuitEndsTheRunAtOnce) {
+  headless::HeadlessOptions o;
+  o.frames = 50;
+  Run("wait 10", o);
+  EXPECT_EQ(summary["frames"], 50);
+  Run("wait 80", o);
+  EXPECT_EQ(summary["frames"], 80);
+  o.frames.reset();
+  o.seconds = 0.5;
+  Run("timescale 0.5", o);
+  EXPECT_EQ(summary["frames"], 60);
+  Run("wait 3\nquit\nwait 100", o);
+  EXPECT_EQ(summary["frames"], 3);
+  EXPECT_EQ(summary["quitRequested"], true);
+  Run("", {});
+  EXPECT_EQ(summary["frames"], 1);  // no script, no length: one frame
+}
+
+TEST_F(HeadlessRun, ADayLastsTheDayCycleConfigsPhasesOrTheDefaultDay) {
+  headless::HeadlessOptions o;
+  o.day = true;
+  o.dt = 0.5f;
+  Run("", o);
+  EXPECT_EQ(summary["daySeconds"], 300);
+  EXPECT_EQ(summary["frames"], 600);
+  data.Write("assets/DayCycleConfig.json", R"({"type": "DayCycleConfig", "fields":
+    {"morningSec": 2, "afternoonSec": 1.5, "eveningSec": -3, "nightSec": 60}})");
+  Run("", o);
+  EXPECT_EQ(summary["daySeconds"], 3.5);
+  EXPECT_EQ(summary["frames"], 7);
+}
+
+TEST_F(HeadlessRun, TheSeedMakesRandomDrawsRepeatable) {
+  auto roll = [&](uint32_t seed) {
+    headless::HeadlessOptions o;
+    o.seed = seed;
+    Run("dump /Root/Counter#Counter", o);
+    EXPECT_EQ(summary["seed"], seed);
+    return Dumped(0)["fields"]["roll"].get<double>();
+  };
+  EXPECT_EQ(roll(7), roll(7));
+  EXPECT_NE(roll(7), roll(8));
+}
+
+TEST_F(HeadlessRun, LogCommandPrintsTheEntriesSoFarAndTheSummaryCountsThem) {
+  Run("log\ncall /Root/Counter#Counter Grumble\nlog\n");
+  EXPECT_EQ(consoleText, "[warning] The counter grumbles. (Counter (Counter))\n");
+  EXPECT_EQ(summary["warnings"], 1);
+  EXPECT_EQ(summary["errors"], 0);
+}
+
+}  // namespace

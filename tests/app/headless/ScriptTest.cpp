@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "app/headless/Script.h"
+
+namespace {
+
+using headless::CommandKind;
+using headless::ParseScript;
+
+TEST(Script, ParsesEachCommandWithItsArguments) {
+  const auto r = ParseScript(R"(# a comment line
+wait 10
+wait 2.5s   # trailing comment
+wait 1rs
+timescale 0.5
+press Space
+hold w
+release LeftShift
+mouse move 3 -4
+mouse button 1 down
+touch begin 2 10 20
+touch cancel 2
+call /Player#Wallet DebugAdd
+set "/My Camp/Fire#Campfire" tint "#FF8000"
+set /A#B list [1, 2, 3]
+set /A#B mode Busy
+expect /A#B offset [0, 1.5, 2] within 0.01
+dump /Player
+device memory 2048
+click /Canvas/Shop/BuyButton
+log
+quit
+)");
+  ASSERT_TRUE(r.ok()) << r.error;
+  const auto& c = r.script.commands;
+  ASSERT_EQ(c.size(), 21u);
+  EXPECT_EQ(c[0].kind, CommandKind::WaitFrames);
+  EXPECT_EQ(c[0].number, 10);
+  EXPECT_EQ(c[0].line, 2);
+  EXPECT_EQ(c[1].kind, CommandKind::WaitSeconds);
+  EXPECT_EQ(c[1].number, 2.5);
+  EXPECT_EQ(c[2].kind, CommandKind::WaitRealSeconds);
+  EXPECT_EQ(c[3].number, 0.5);
+  EXPECT_EQ(c[4].key, engine::KeyCode::Space);
+  EXPECT_EQ(c[5].key, engine::KeyCode::W);
+  EXPECT_EQ(c[6].kind, CommandKind::Release);
+  EXPECT_EQ(c[7].vec, engine::Vec2(3, -4));
+  EXPECT_EQ(c[8].index, 1);
+  EXPECT_TRUE(c[8].down);
+  EXPECT_EQ(c[9].kind, CommandKind::TouchBegin);
+  EXPECT_EQ(c[9].vec, engine::Vec2(10, 20));
+  EXPECT_EQ(c[10].kind, CommandKind::TouchCancel);
+  EXPECT_EQ(c[11].target, "/Player#Wallet");  // '#' inside a word is no comment
+  EXPECT_EQ(c[11].name, "DebugAdd");
+  EXPECT_EQ(c[12].target, "/My Camp/Fire#Campfire");
+  EXPECT_EQ(c[12].value, "\"#FF8000\"");  // nor inside quotes
+  EXPECT_EQ(c[13].value, "[1,2,3]");
+  EXPECT_EQ(c[14].value, "\"Busy\"");  // a bare word is a string
+  EXPECT_EQ(c[15].kind, CommandKind::Expect);
+  EXPECT_EQ(c[15].value, "[0,1.5,2]");
+  EXPECT_EQ(c[15].tolerance, 0.01);
+  EXPECT_EQ(c[17].number, 2048);
+  EXPECT_EQ(c[18].target, "/Canvas/Shop/BuyButton");
+  EXPECT_EQ(c[20].kind, CommandKind::Quit);
+}
+
+TEST(Script, BadLinesFailWithTheirLineNumber) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"wait 1\nfly away\n", "line 2: unknown command 'fly'"},
+      {"wait\n", "line 1: 'wait' takes 1 argument"},
+      {"wait 1.5\n", "line 1: a wait in frames needs a whole number"},
+      {"wait -2s\n", "line 1: wait needs"},
+      {"\n\ntimescale -1\n", "line 3: timescale must be 0 or more"},
+      {"press Hyper\n", "line 1: unknown key 'Hyper'"},
+      {"press None\n", "line 1: unknown key 'None'"},
+      {"mouse button 4 down\n", "line 1: mouse buttons are 0, 1 and 2"},
+      {"mouse button 0 sideways\n", "line 1: mouse button state"},
+      {"set /A#B field\n", "line 1: 'set' takes a path, a field and a value"},
+      {"set /A#B field [1, 2\n", "line 1: '[1, 2' is not a JSON value"},
+      {"expect /A#B f 1 within lots\n", "line 1: 'lots' is not a number"},
+      {"dump \"/Unclosed\n", "line 1: unclosed quote"},
+      {"call /A#B\n", "line 1: 'call' takes 2 arguments, got 1"},
+      {"device sideways\n", "line 1: device takes"},
+      {"quit now\n", "line 1: 'quit' takes 0 arguments"},
+  };
+  for (const auto& [text, message] : cases) {
+    const auto r = ParseScript(text);
+    EXPECT_EQ(r.error.rfind(message, 0), 0u) << text << " -> " << r.error;
+  }
+}
+
+TEST(Script, EmptyAndCommentOnlyScriptsHaveNoCommands) {
+  EXPECT_TRUE(ParseScript("").script.commands.empty());
+  EXPECT_TRUE(ParseScript("# nothing\n   \n\t# more\n").script.commands.empty());
+}
+
+}  // namespace
