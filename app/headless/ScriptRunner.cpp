@@ -8,6 +8,19 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputSystem.h"
+#if BW_HEADLESS_DEVICE
+#include "platform/device/Device.h"
+#endif
+#if BW_HEADLESS_UI
+#include "platform/ui/Button.h"
+#endif
+
+#ifndef BW_HEADLESS_DEVICE
+#define BW_HEADLESS_DEVICE 0
+#endif
+#ifndef BW_HEADLESS_UI
+#define BW_HEADLESS_UI 0
+#endif
 
 namespace headless {
 namespace {
@@ -78,13 +91,21 @@ void ScriptRunner::Frame() {
   ++frames;
 }
 
+bool ScriptRunner::Quitting() {
+#if BW_HEADLESS_DEVICE
+  // The game asks the device to quit (a quit button); the app loop answers by quitting.
+  if (engine::Device::QuitRequested()) world.Quit();
+#endif
+  return world.QuitRequested();
+}
+
 bool ScriptRunner::Run(const Script& script) {
   for (const ScriptCommand& c : script.commands) {
     current = &c;
     if (!Supports(c.kind)) return Fail("'" + c.text + "' is not available in this build");
   }
   for (const ScriptCommand& c : script.commands) {
-    if (world.QuitRequested()) break;
+    if (Quitting()) break;
     current = &c;
     if (!Execute(c)) return false;
   }
@@ -100,7 +121,7 @@ bool ScriptRunner::RunUntil(uint64_t frameCount, double scaledSeconds) {
 }
 
 bool ScriptRunner::WaitFrames(uint64_t count) {
-  for (uint64_t i = 0; i < count && !world.QuitRequested(); ++i) Frame();
+  for (uint64_t i = 0; i < count && !Quitting(); ++i) Frame();
   return true;
 }
 
@@ -108,7 +129,7 @@ bool ScriptRunner::WaitScaled(double seconds, const std::string& what) {
   const double end = world.GetTime().time + seconds - kTimeSlack;
   double lastAdvance = world.GetTime().unscaledTime;
   double lastTime = world.GetTime().time;
-  while (world.GetTime().time < end && !world.QuitRequested()) {
+  while (world.GetTime().time < end && !Quitting()) {
     Frame();
     if (world.GetTime().time > lastTime) {
       lastTime = world.GetTime().time;
@@ -123,7 +144,7 @@ bool ScriptRunner::WaitScaled(double seconds, const std::string& what) {
 
 bool ScriptRunner::WaitReal(double seconds) {
   const double end = world.GetTime().unscaledTime + seconds - kTimeSlack;
-  while (world.GetTime().unscaledTime < end && !world.QuitRequested()) Frame();
+  while (world.GetTime().unscaledTime < end && !Quitting()) Frame();
   return true;
 }
 
@@ -243,18 +264,41 @@ bool ScriptRunner::Supports(CommandKind kind) {
     case CommandKind::DeviceOnline:
     case CommandKind::DeviceOffline:
     case CommandKind::DeviceMemory:
+      return BW_HEADLESS_DEVICE;
     case CommandKind::Click:
-      return false;
+      return BW_HEADLESS_UI;
     default:
       return true;
   }
 }
 
-bool ScriptRunner::Device(const ScriptCommand&) {
-  return Fail("no device module in this build");
+bool ScriptRunner::Device(const ScriptCommand& c) {
+#if BW_HEADLESS_DEVICE
+  using engine::NetworkReachability;
+  if (c.kind == CommandKind::DeviceMemory)
+    engine::Device::SetSystemMemorySizeMB(int(c.number));
+  else
+    engine::Device::SetReachability(c.kind == CommandKind::DeviceOnline
+                                        ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                        : NetworkReachability::NotReachable);
+  return true;
+#else
+  return Fail("'" + c.text + "' is not available in this build");
+#endif
 }
-bool ScriptRunner::Click(const ScriptCommand&) {
-  return Fail("no UI module in this build");
+
+bool ScriptRunner::Click(const ScriptCommand& c) {
+#if BW_HEADLESS_UI
+  InspectTarget target;
+  if (!Resolve(c, target)) return false;
+  auto* button = target.object->GetComponent<engine::ui::Button>();
+  if (!button) return Fail("'" + c.target + "' has no Button");
+  if (!button->Click())
+    return Fail("'" + c.target + "' takes no click now (inactive, disabled or not interactable)");
+  return true;
+#else
+  return Fail("'" + c.text + "' is not available in this build");
+#endif
 }
 
 }  // namespace headless

@@ -47,6 +47,7 @@ class ScriptRunner {
  private:
   bool Execute(const ScriptCommand& c);
   void Frame();
+  bool Quitting();  // the world or the device was asked to quit
   bool WaitFrames(uint64_t count);
   bool WaitScaled(double seconds, const std::string& what);
   bool WaitReal(double seconds);

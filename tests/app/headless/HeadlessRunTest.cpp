@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/headless/HeadlessRun.h"
+#include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/input/Input.h"
@@ -42,6 +43,7 @@ class Counter final : public engine::Component {
     o("Bump", [this] { ++count; });
     o("Remember", [] { engine::PlayerPrefs::SetInt("Driver.Test", 42); });
     o("Grumble", [this] { engine::Log::Warning("The counter grumbles.", this); });
+    o("LeaveGame", [] { engine::Device::Quit(); });
   }
   int32_t updates = 0;
   int32_t count = 0;
@@ -95,13 +97,18 @@ const char* kCamp = R"({"objects": [
 
 class HeadlessRun : public ::testing::Test {
  protected:
-  HeadlessRun() { data.Write("scenes/Camp.json", kCamp); }
+  HeadlessRun() {
+    data.Write("scenes/Camp.json", kCamp);
+    engine::Device::ResetForTests();
+  }
+  ~HeadlessRun() override { engine::Device::ResetForTests(); }
 
   headless::RunOutcome Run(const std::string& script, headless::HeadlessOptions o = {}) {
     o.scene = o.scene == "RealGame" ? "Camp" : o.scene;
     o.scriptText = script;
     o.dataDir = data.root.string();
     o.quiet = true;
+    if (!o.prefsFile) o.prefsFile = (data.root / "prefs.sqlite").string();  // never the user's
     std::ostringstream console;
     headless::RunOutcome r = headless::RunHeadless(o, console);
     consoleText = console.str();
@@ -194,7 +201,7 @@ TEST_F(HeadlessRun, FailingCommandsStopTheRunWithTheirLineAndAClearMessage) {
       {"set /Root/Counter speed 1", "line 1: set needs a component"},
       {"call /Root/Counter#Counter Fly",
        "line 1: /Root/Counter#Counter offers no operation 'Fly' (it offers: Bump, Remember, "
-       "Grumble)"},
+       "Grumble, LeaveGame)"},
       {"expect /Root/Counter#Counter speed 3",
        "line 1: expected /Root/Counter#Counter speed to be 3, but it is 2"},
       {"timescale 0\nwait 1s", "line 2: wait waits for scaled time, which stood still"},
@@ -279,6 +286,21 @@ TEST_F(HeadlessRun, TheSeedMakesRandomDrawsRepeatable) {
   };
   EXPECT_EQ(roll(7), roll(7));
   EXPECT_NE(roll(7), roll(8));
+}
+
+TEST_F(HeadlessRun, DeviceStateIsSetAndADeviceQuitEndsTheRun) {
+  auto r = Run("device offline\ndevice memory 512\n");
+  ASSERT_EQ(r.exitCode, 0) << r.error;
+  EXPECT_EQ(engine::Device::InternetReachability(), engine::NetworkReachability::NotReachable);
+  EXPECT_EQ(engine::Device::SystemMemorySizeMB(), 512);
+  r = Run("device online\n");
+  EXPECT_EQ(engine::Device::InternetReachability(),
+            engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+
+  r = Run("wait 2\ncall /Root/Counter#Counter LeaveGame\nwait 100\n");
+  EXPECT_EQ(r.exitCode, 0) << r.error;
+  EXPECT_EQ(summary["frames"], 2);  // the request ends the run before another frame
+  EXPECT_EQ(summary["quitRequested"], true);
 }
 
 TEST_F(HeadlessRun, LogCommandPrintsTheEntriesSoFarAndTheSummaryCountsThem) {
