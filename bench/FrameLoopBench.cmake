@@ -1,0 +1,1 @@
+bw_link_whole(FrameLoopBench engine_core)
