@@ -8,6 +8,9 @@
 namespace headless {
 namespace {
 
+constexpr double kMaxTimeScale = 100;   // beyond it a frame's scaled step means nothing sensible
+constexpr double kMaxWaitFrames = 1e9;  // keeps the count exact and the run finite
+
 struct Token {
   std::string text;  // without surrounding quotes
   size_t begin = 0;  // offsets in the line, quotes included
@@ -84,7 +87,8 @@ class LineParser {
     if (verb == "wait") return Wait(error);
     if (verb == "timescale") {
       if (!Count(2, error) || !Number(1, cmd.number, error)) return false;
-      if (cmd.number < 0) return error = "timescale must be 0 or more", false;
+      if (cmd.number < 0 || cmd.number > kMaxTimeScale)
+        return error = "timescale must be between 0 and 100", false;
       return Kind(CommandKind::TimeScale);
     }
     if (verb == "press" || verb == "hold" || verb == "release") {
@@ -167,6 +171,8 @@ class LineParser {
       return error = "wait needs a count of frames or seconds (10, 2s, 1.5rs)", false;
     if (kind == CommandKind::WaitFrames && *v != std::floor(*v))
       return error = "a wait in frames needs a whole number (or add 's' for seconds)", false;
+    if (kind == CommandKind::WaitFrames && *v > kMaxWaitFrames)
+      return error = "a wait of more than a billion frames", false;
     cmd.number = *v;
     return Kind(kind);
   }
