@@ -67,7 +67,7 @@ const char* LevelName(engine::LogLevel level) {
 }  // namespace
 
 ScriptRunner::ScriptRunner(engine::World& world, float dt, std::ostream& log)
-    : world(world), dt(dt), log(log), inspector(world) {
+    : world(world), dt(dt), log(log), inspector(world), pointers(world) {
   startScaled = world.GetTime().time;
   startReal = world.GetTime().unscaledTime;
 }
@@ -177,22 +177,22 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
       input.QueueKey(c.key, false);
       return true;
     case CommandKind::MouseMove:
-      input.AddMouseDelta(c.vec);
+      pointers.MoveMouse(c.vec);
       return true;
     case CommandKind::MouseButton:
-      input.QueueMouseButton(c.index, c.down);
+      pointers.SetMouseButton(c.index, c.down);
       return true;
     case CommandKind::TouchBegin:
-      input.QueueTouchBegin(c.index, c.vec);
+      pointers.TouchBegin(c.index, c.vec);
       return true;
     case CommandKind::TouchMove:
-      input.QueueTouchMove(c.index, c.vec);
+      pointers.TouchMove(c.index, c.vec);
       return true;
     case CommandKind::TouchEnd:
-      input.QueueTouchEnd(c.index, c.vec);
+      pointers.TouchEnd(c.index, c.vec);
       return true;
     case CommandKind::TouchCancel:
-      input.QueueTouchCancel(c.index);
+      pointers.TouchCancel(c.index);
       return true;
     case CommandKind::Call:
       return Call(c);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/headless/ObjectInspector.h"
+#include "app/headless/PointerFeed.h"
 #include "app/headless/Script.h"
 
 namespace engine {
@@ -62,6 +63,7 @@ class ScriptRunner {
   float dt;
   std::ostream& log;
   ObjectInspector inspector;
+  PointerFeed pointers;
   const ScriptCommand* current = nullptr;
   std::string error;
   std::vector<Dump> dumps;
