@@ -1,0 +1,1 @@
+bw_link_whole(TweenBench engine_tween)
