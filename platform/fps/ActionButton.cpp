@@ -42,6 +42,7 @@ void ActionButton::OnPointerUp(const ui::PointerEventData& event) {
 
 void ActionButton::OnDisable() {
   Release();
+  pressStamped = false;  // a press the frame has not seen yet goes with it
 }
 
 ActionButton* ActionButton::FindInChildren(const GameObject& root, std::string_view name) {
