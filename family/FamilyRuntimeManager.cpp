@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Sfx.h"
 #include "family/PupRuntimeActor.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -70,9 +71,7 @@ void FamilyRuntimeManager::BeginDay(int day) {
   for (int d = lastGrowthDay; d < day && size < cap && size > 0; ++d)
     size = size > cap / 2 ? cap : size * 2;
   lastGrowthDay = day;
-  if (size > totalPups) {
-    // The growth sound joins with the sound bank.
-  }
+  if (size > totalPups && sounds) Sfx::PlayUI(sounds->stgNewPups);
   SetTotalPups(size, kMaxActivationsPerDay);
 }
 
@@ -331,7 +330,10 @@ void FamilyRuntimeManager::Chatter(float dt) {
   const FamilyConfig* c = config.Get();
   const engine::FloatRange range = c ? c->chatterInterval : kDefaultChatter;
   nextChatter = engine::Random::Range(std::max(0.2f, range.min), std::max(0.2f, range.max));
-  // The chatter itself joins with the sound bank.
+  if (!sounds) return;
+  const auto& visible = p->Active();
+  if (PupRuntimeActor* pup = visible[size_t(engine::Random::Range(0, int(visible.size())))].Get())
+    pup->PlayAmbient(sounds.Get());
 }
 
 }  // namespace Quillmere::Recovered

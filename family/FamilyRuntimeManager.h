@@ -19,6 +19,7 @@
 #include "core/FoodConfig.h"
 #include "core/GameConfig.h"
 #include "core/GameEvent.h"
+#include "core/SfxLibrary.h"
 #include "family/FamilyMamaLink.h"
 #include "family/IHouseSleepSlots.h"
 #include "family/PupRuntimePool.h"
@@ -47,6 +48,7 @@ class FamilyRuntimeManager final : public engine::Component {
     v("pupsChanged", pupsChanged);
     v("foodConfig", foodConfig);
     v("slots", slots);
+    v("sounds", sounds);
     v("foodIcon", foodIcon);
     v("coldIcon", coldIcon);
     v("zzzIcon", zzzIcon);
@@ -54,6 +56,16 @@ class FamilyRuntimeManager final : public engine::Component {
     v("angryIcon", angryIcon);
     v("economyConfig", economyConfig);
     v("houses", houses);
+    // Run-time state, shown by state dumps.
+    v("runtimePool", runtimePool);
+    v("runtimeMama", runtimeMama);
+    v("fireSlots", fireSlots);
+    v("totalPups", totalPups);
+    v("nextChatter", nextChatter);
+    v("lastGrowthDay", lastGrowthDay);
+    v("ready", ready);
+    v("bedtime", bedtime);
+    v("fireWarm", fireWarm);
   }
   // For scripted runs: the next day's growth and the bedtime switch.
   template <class O>
@@ -94,6 +106,7 @@ class FamilyRuntimeManager final : public engine::Component {
   const FamilyConfig* Config() const { return config.Get(); }
   const ::Quillmere::FoodConfig* FoodConfig() const { return foodConfig.Get(); }
   const GameConfig* GetGameConfig() const { return gameConfig.Get(); }
+  const SfxLibrary* Sounds() const { return sounds.Get(); }
   PupRuntimePool* Pool() const { return runtimePool.Get(); }
   engine::Transform* Mama() const { return runtimeMama.Get(); }
   FamilyMamaLink* MamaLink() const;
@@ -130,6 +143,7 @@ class FamilyRuntimeManager final : public engine::Component {
   engine::AssetRef<GameEvent> pupsChanged;    // editor channel; never raised
   engine::AssetRef<::Quillmere::FoodConfig> foodConfig;
   engine::Ref<SleepSlotRegistry> slots;
+  engine::AssetRef<SfxLibrary> sounds;  // the growth sound and the pups' chatter
   engine::AssetRef<engine::Sprite> foodIcon, coldIcon, zzzIcon, happyIcon, angryIcon;
   engine::AssetRef<EconomyConfig> economyConfig;  // not used
   engine::Ref<engine::Component> houses;          // the house manager, also set by SetHouses

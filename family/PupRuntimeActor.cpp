@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Sfx.h"
+#include "core/SfxLibrary.h"
 #include "family/FamilyRuntimeManager.h"
 #include "family/MeatCarrierRef.h"
 #include "family/PupPresentation.h"
@@ -464,8 +466,8 @@ void PupRuntimeActor::GoToSleep(const engine::Vec3& position, bool sleepWarm) {
   if (IsCarriedState(state)) return;
   warm = sleepWarm;
   if (state != PupState::GoToSleepSlot && state != PupState::Sleep) {
-    // The yawn joins with the sound bank: kYawnChance of bedtimes, at AimPoint().
-    (void)kYawnChance;
+    const SfxLibrary* bank = Sfx::Library();
+    if (bank && engine::Random::Value() < kYawnChance) Sfx::Play(bank->pupYawn, AimPoint());
   }
   state = PupState::GoToSleepSlot;
   if (const FamilyConfig* c = FamilyTuning(); c && AgentOnMesh())

@@ -47,6 +47,33 @@ class PupRuntimeActor final : public engine::Component {
     v("needIcon", needIcon);
     v("needSprite", needSprite);
     v("multiplierBadge", multiplierBadge);
+    // Run-time state, shown by state dumps.
+    v("runtimeFamily", runtimeFamily);
+    v("poseUnit", poseUnit);
+    v("state", state);
+    v("destination", destination);
+    v("baseScale", baseScale);
+    v("poseRestPosition", poseRestPosition);
+    v("poseRestRotation", poseRestRotation);
+    v("homeParent", homeParent);
+    v("voice", voice);
+    v("pupName", pupName);
+    v("thinkTimer", thinkTimer);
+    v("stateTimer", stateTimer);
+    v("progressTimer", progressTimer);
+    v("seed", seed);
+    v("spawned", spawned);
+    v("hasDestination", hasDestination);
+    v("hunger01", hunger01);
+    v("happiness01", happiness01);
+    v("health01", health01);
+    v("nextHealVfx", nextHealVfx);
+    v("waitingForFood", waitingForFood);
+    v("PoolIndex", poolIndex);
+    v("Slot", slot);
+    v("Fed", fed);
+    v("Warm", warm);
+    v("SleepSlot", sleepSlot);
   }
   template <class O>
   void Operations(O& o) {

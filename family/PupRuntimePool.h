@@ -21,6 +21,10 @@ class PupRuntimePool final : public engine::Component {
   void Fields(V& v) {
     v("entries", entries);
     v("initiallyActive", initiallyActive);
+    // Run-time state, shown by state dumps.
+    v("active", active);
+    v("actors", actors);
+    v("initialized", initialized);
   }
 
   PupRuntimePool();
