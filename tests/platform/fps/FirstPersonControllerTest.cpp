@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/fps/ActionButton.h"
+#include "platform/fps/LookPad.h"
 #include "platform/fps/OnScreenJoystick.h"
 #include "tests/platform/fps/FpsTestRig.h"
 
@@ -91,6 +93,33 @@ TEST_F(Walking, JoystickWalksAndAddsToTheKeys) {
   const Vec3 still = p.Feet();
   rig.Seconds(0.5f);
   EXPECT_EQ(p.Feet(), still);
+}
+
+TEST_F(Walking, InputFindsTheControlsItWasNotGivenHiddenOnesToo) {
+  rig.Ground();
+  GameObject& hud = rig.world.CreateObject("HUD");
+  auto add = [&](const char* name) -> GameObject& {
+    GameObject& go = rig.world.CreateObject(name);
+    go.GetTransform().SetParent(&hud.GetTransform());
+    return go;
+  };
+  auto& stick = add("Joystick").AddComponent<OnScreenJoystick>();
+  auto& pad = add("LookArea").AddComponent<LookPad>();
+  add("ShotButton").AddComponent<ActionButton>();
+  auto& sprint = add("SprintButton").AddComponent<ActionButton>();
+  hud.SetActive(false);  // hidden at start, as the tutorial does
+  Player p = rig.MakePlayer({0, 0, 0});
+  rig.Frames(1);
+  EXPECT_EQ(p.input->Joystick(), &stick);
+  ASSERT_EQ(p.input->lookPads.size(), 1u);
+  EXPECT_EQ(p.input->lookPads[0].Get(), &pad);
+  EXPECT_EQ(p.input->sprintButton.Get(), &sprint);
+
+  hud.SetActive(true);
+  stick.SetValue({0, 1});
+  sprint.Press();
+  rig.Seconds(1);
+  EXPECT_NEAR(p.Feet().z, 6.5f, 0.15f);  // the sprint button runs
 }
 
 TEST_F(Walking, ControlOffOrPausedWalksNothingButStillFalls) {
