@@ -36,17 +36,17 @@ class AudioEvent final : public engine::Record<AudioEvent> {
   const engine::AudioClip* NextClip() const;
 
   std::vector<engine::AssetRef<engine::AudioClip>> clips;
-  float volume = 1;                         // 0..1
-  engine::Vec2 pitchRange{1.0f, 1.0f};      // either order; the smaller is the lower bound
-  float volumeRandomDb = 0;                 // each play drops by up to this many dB; <= 0: none
-  bool spatial = false;                     // positional 3-D sound, else flat 2-D
-  bool loop = false;                        // kept for the editor: every play is a one-shot
-  bool duckMusic = false;                   // a play asks the music to make room
-  engine::AudioMixerGroup mixerGroup;       // assigned on every play, even when empty
-  int32_t maxInstances = 0;                 // voices at once; <= 0: unlimited
-  float cooldown = 0;                       // real seconds between accepted plays; <= 0: none
-  float minDistance = 1;                    // metres of full volume (at least 0.1 when applied)
-  float maxDistance = 25;                   // metres to silence (at least min + 0.1 when applied)
+  float volume = 1;                     // 0..1
+  engine::Vec2 pitchRange{1.0f, 1.0f};  // either order; the smaller is the lower bound
+  float volumeRandomDb = 0;             // each play drops by up to this many dB; <= 0: none
+  bool spatial = false;                 // positional 3-D sound, else flat 2-D
+  bool loop = false;                    // kept for the editor: every play is a one-shot
+  bool duckMusic = false;               // a play asks the music to make room
+  engine::AudioMixerGroup mixerGroup;   // assigned on every play, even when empty
+  int32_t maxInstances = 0;             // voices at once; <= 0: unlimited
+  float cooldown = 0;                   // real seconds between accepted plays; <= 0: none
+  float minDistance = 1;                // metres of full volume (at least 0.1 when applied)
+  float maxDistance = 25;               // metres to silence (at least min + 0.1 when applied)
 
   // Real time of the last play Sfx accepted, shared by every user of the asset. Run-time state:
   // not a field, so it is never read from data and starts at 0 whenever the asset loads

@@ -28,8 +28,8 @@ struct VoiceEvent {
 };
 
 struct SfxState {
-  std::vector<engine::Ref<engine::AudioSource>> pool;       // created and lent, in order added
-  std::unordered_map<uint64_t, VoiceEvent> playingEvent;    // by the voice's instance id
+  std::vector<engine::Ref<engine::AudioSource>> pool;     // created and lent, in order added
+  std::unordered_map<uint64_t, VoiceEvent> playingEvent;  // by the voice's instance id
   engine::Ref<engine::Transform> root;
   int32_t createdCount = 0;
   engine::Signal<float> musicDuckRequested;
@@ -55,8 +55,8 @@ engine::AudioSource* CreateVoice(SfxState& s) {
     s.root = &root.GetTransform();
   }
   // Built inactive so the source is set up before it wakes: it must never start by itself.
-  engine::GameObject& object = world->CreateObject("Voice " + std::to_string(s.createdCount),
-                                                   false, &world->PersistentScene());
+  engine::GameObject& object = world->CreateObject("Voice " + std::to_string(s.createdCount), false,
+                                                   &world->PersistentScene());
   object.GetTransform().SetParent(s.root.Get(), false);
   auto& voice = object.AddComponent<engine::AudioSource>();
   voice.playOnAwake = false;
@@ -96,7 +96,8 @@ void Sfx::PlayInternal(const AudioEvent* sound, const engine::Vec3& position, bo
   const bool flat = !sound->spatial || ui;
   engine::Vec3 at = position;
   if (flat)
-    if (const engine::Camera* camera = engine::Camera::Main()) at = camera->GetTransform().Position();
+    if (const engine::Camera* camera = engine::Camera::Main())
+      at = camera->GetTransform().Position();
   voice->GetTransform().SetPosition(at);
   voice->position = at;
 
@@ -177,11 +178,17 @@ void Sfx::RegisterVoices(std::span<const engine::Ref<engine::AudioSource>> voice
   }
 }
 
-const SfxLibrary* Sfx::Library() { return SfxLibrary::Active(); }
+const SfxLibrary* Sfx::Library() {
+  return SfxLibrary::Active();
+}
 
-bool Sfx::SoundOn() { return engine::PlayerPrefs::GetInt("SoundEnabled", 1) == 1; }
+bool Sfx::SoundOn() {
+  return engine::PlayerPrefs::GetInt("SoundEnabled", 1) == 1;
+}
 
-engine::Signal<float>& Sfx::MusicDuckRequested() { return State().musicDuckRequested; }
+engine::Signal<float>& Sfx::MusicDuckRequested() {
+  return State().musicDuckRequested;
+}
 
 void Sfx::ResetStaticState() {
   SfxState& s = State();
@@ -192,9 +199,15 @@ void Sfx::ResetStaticState() {
   s.musicDuckRequested.DisconnectAll();
 }
 
-size_t Sfx::PoolSize() { return State().pool.size(); }
-int32_t Sfx::CreatedCount() { return State().createdCount; }
-engine::Transform* Sfx::Root() { return State().root.Get(); }
+size_t Sfx::PoolSize() {
+  return State().pool.size();
+}
+int32_t Sfx::CreatedCount() {
+  return State().createdCount;
+}
+engine::Transform* Sfx::Root() {
+  return State().root.Get();
+}
 
 const AudioEvent* Sfx::PlayingEvent(const engine::AudioSource& voice) {
   const SfxState& s = State();

@@ -59,9 +59,9 @@ class Sfx {
   static void ResetStaticState();
 
   // Read-only views of the pool, for tests and diagnostics.
-  static size_t PoolSize();             // voices pooled, destroyed ones included until purged
-  static int32_t CreatedCount();        // voices created since the root was made
-  static engine::Transform* Root();     // the "[Sfx]" root, or none
+  static size_t PoolSize();          // voices pooled, destroyed ones included until purged
+  static int32_t CreatedCount();     // voices created since the root was made
+  static engine::Transform* Root();  // the "[Sfx]" root, or none
   static const AudioEvent* PlayingEvent(const engine::AudioSource& voice);  // last started on it
 
  private:

@@ -20,7 +20,9 @@ SfxLibrary::~SfxLibrary() {
   if (ActiveRef().Get() == this) ActiveRef().Reset();
 }
 
-const SfxLibrary* SfxLibrary::Active() { return ActiveRef().Get(); }
+const SfxLibrary* SfxLibrary::Active() {
+  return ActiveRef().Get();
+}
 
 void SfxLibrary::SetActive(const SfxLibrary* library) {
   ActiveRef() = engine::AssetRef<SfxLibrary>(library);

@@ -12,7 +12,7 @@ class SfxLibrary final : public engine::Record<SfxLibrary> {
  public:
   using Sound = engine::AssetRef<AudioEvent>;
 
-  SfxLibrary();   // takes the active place when it is free
+  SfxLibrary();            // takes the active place when it is free
   ~SfxLibrary() override;  // gives it up when it holds it
 
   template <class V>

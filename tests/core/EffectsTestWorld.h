@@ -60,9 +60,9 @@ class EffectsTestWorld {
 
   EffectsTestWorld() {
     Quillmere::Sfx::ResetStaticState();
-    prefsFile = std::filesystem::temp_directory_path() /
-                ("bw-effects-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-                 ".sqlite");
+    prefsFile =
+        std::filesystem::temp_directory_path() /
+        ("bw-effects-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".sqlite");
     engine::PlayerPrefs::Open(prefsFile);
     engine::PlayerPrefs::DeleteAll();
     engine::Random::Seed(20240611);

@@ -1,5 +1,3 @@
-#include "core/Sfx.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Sfx.h"
 #include "core/SfxLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
@@ -154,8 +153,10 @@ TEST(Sfx, PlacementDistancesAndPauseFollowTheSoundAndTheWayItIsPlayed) {
     sound.spatial = c.spatial;
     sound.minDistance = 0;
     sound.maxDistance = 0.05f;
-    if (c.ui) Sfx::PlayUI(&sound);
-    else Sfx::Play(&sound, at);
+    if (c.ui)
+      Sfx::PlayUI(&sound);
+    else
+      Sfx::Play(&sound, at);
     t.Step();
     ASSERT_EQ(t.Played().size(), 1u) << c.what;
     const engine::AudioPlayRecord& r = t.Played()[0];
@@ -258,8 +259,8 @@ TEST(Sfx, TheSoundSwitchIsReadOnEveryPlay) {
     int stored;  // -1: absent
     bool plays;
   };
-  const Case cases[] = {{"absent", -1, true}, {"on", 1, true}, {"off", 0, false},
-                        {"not one", 2, false}};
+  const Case cases[] = {
+      {"absent", -1, true}, {"on", 1, true}, {"off", 0, false}, {"not one", 2, false}};
   for (const Case& c : cases) {
     coretest::EffectsTestWorld t;
     if (c.stored >= 0) engine::PlayerPrefs::SetInt("SoundEnabled", c.stored);

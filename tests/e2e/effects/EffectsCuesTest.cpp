@@ -1,0 +1,125 @@
+// The gameplay scene's effects, driven by a headless script: every cue of the effect director
+// shows a pooled particle effect and sounds through the sound service, the praise pop-up pops
+// and goes on real time, and the wind is published.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/headless/Script.h"
+#include "app/headless/ScriptRunner.h"
+#include "core/GameplayVfxDirector.h"
+#include "core/Sfx.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioDevice.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+#include "platform/math/Random.h"
+#include "platform/scenefx/RenderSettings.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace {
+
+using Quillmere::Recovered::AllGameplayVfxCues;
+using Quillmere::Recovered::GameplayVfxCue;
+using Quillmere::Recovered::GameplayVfxCueName;
+using Quillmere::Recovered::GameplayVfxDirector;
+
+class GameplaySceneRun : public ::testing::Test {
+ protected:
+  GameplaySceneRun() {
+    prefsFile = std::filesystem::temp_directory_path() /
+                ("bw-e2e-effects-" + std::to_string(::getpid()) + ".sqlite");
+    std::filesystem::remove(prefsFile);
+    engine::PlayerPrefs::Open(prefsFile);
+    Quillmere::Sfx::ResetStaticState();
+    engine::Random::Seed(5);
+    engine::Log::Clear();
+  }
+  ~GameplaySceneRun() override {
+    world.reset();
+    Quillmere::Sfx::ResetStaticState();
+    engine::PlayerPrefs::Close();
+    std::filesystem::remove(prefsFile);
+  }
+
+  // Loads the shipped gameplay scene and follows `script` at 60 frames a second.
+  void Run(const std::string& script) {
+    world = std::make_unique<engine::World>(engine::WorldOptions{.orderSeed = 5});
+    ASSERT_TRUE(world->LoadScene("RealGame")) << world->LastSceneError();
+    const headless::ScriptParseResult parsed = headless::ParseScript(script);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    headless::ScriptRunner runner(*world, 1.0f / 60, console);
+    ASSERT_TRUE(runner.Run(parsed.script)) << runner.Error();
+  }
+  const std::vector<engine::AudioPlayRecord>& Played() {
+    return world->GetSystem<engine::AudioSystem>().GetNullDevice()->Played();
+  }
+
+  std::filesystem::path prefsFile;
+  std::unique_ptr<engine::World> world;
+  std::ostringstream console;
+};
+
+TEST_F(GameplaySceneRun, EveryCueShowsAPooledEffectWithItsSound) {
+  std::string script = "wait 2\n";
+  for (GameplayVfxCue cue : AllGameplayVfxCues()) {
+    const std::string name(GameplayVfxCueName(cue));
+    // A frame apart, so every sound reaches the device before a later one could take its voice.
+    script += "call /Effects#GameplayVfxDirector Play" + name + "\nwait 1\n";
+    script += "expect /Effects/" + name + " active true\n";
+  }
+  script += "wait 4s\n";  // every effect has gone back to its pool
+  for (GameplayVfxCue cue : AllGameplayVfxCues())
+    script += "expect /Effects/" + std::string(GameplayVfxCueName(cue)) + " active false\n";
+  script += "call /Effects#GameplayVfxDirector PlayTreeHit\nwait 1\n";
+  ASSERT_NO_FATAL_FAILURE(Run(script));
+
+  const GameplayVfxDirector* director = GameplayVfxDirector::Instance();
+  ASSERT_NE(director, nullptr);
+  EXPECT_EQ(director->ActiveCount(), 1);
+  size_t treeHits = 0;
+  for (const engine::Transform* child : director->GetTransform().Children())
+    treeHits += child->GetGameObject().Name() == "TreeHit";
+  EXPECT_EQ(treeHits, 1u) << "the second tree hit reused the pooled instance";
+
+  std::multiset<std::string> heard;
+  for (const engine::AudioPlayRecord& r : Played()) heard.insert(r.clip);
+  for (GameplayVfxCue cue : AllGameplayVfxCues()) {
+    bool sounded = false;
+    for (const auto& entry : director->cueSounds)
+      if (entry.cue == cue)
+        for (const auto& sound : entry.sounds)
+          for (const auto& clip : sound->clips) sounded |= heard.count(clip->Name()) > 0;
+    EXPECT_TRUE(sounded) << GameplayVfxCueName(cue) << " played no sound";
+  }
+  for (const engine::AudioPlayRecord& r : Played())
+    EXPECT_FALSE(r.group.empty()) << r.clip << " reached no mixer group";
+  EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(GameplaySceneRun, ThePraiseWordPopsAndGoesWhilePausedAndTheWindBlows) {
+  engine::Shader::ResetGlobalsForTests();
+  ASSERT_NO_FATAL_FAILURE(Run(R"(wait 2
+timescale 0
+call /PraiseCanvas/PraisePopup#PraisePopup ShowPraise
+wait 1
+expect /PraiseCanvas/PraisePopup/Word active true
+expect /PraiseCanvas/PraisePopup/Word/Label#Text text "Great!"
+wait 1.3rs
+expect /PraiseCanvas/PraisePopup/Word active true
+wait 0.2rs
+expect /PraiseCanvas/PraisePopup/Word active false
+)"));
+  const engine::Vec4 wind = engine::Shader::GetGlobalVector("_QuillmereWind");
+  EXPECT_EQ(wind, engine::Vec4(1, 1, 0.35f, 1));
+  EXPECT_EQ(engine::Shader::GetGlobalVector("_QuillmereWindDir").y, 12);
+}
+
+}  // namespace
