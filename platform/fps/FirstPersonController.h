@@ -40,7 +40,7 @@ class FirstPersonController final : public Component {
   void SetCanControl(bool value) { canControl = value; }
   bool IsGrounded() const { return grounded; }
   Vec3 Velocity() const { return velocity; }  // of the last frame's move, m/s
-  FirstPersonInput* Input() const { return input.Get(); }
+  FirstPersonInput* GetInput() const { return input.Get(); }
   // Puts the feet at `position` at rest (a spawn, a respawn, a scripted jump cut).
   void Warp(const Vec3& position);
 
