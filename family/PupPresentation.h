@@ -5,7 +5,8 @@
 // eats; it simply has no pose, head icon or voice of its own.
 //
 // Everything the body needs to read (state, needs, Fed, Warm, seed, destination flag, Config,
-// PoseRoot, Agent, family icons) is public on PupRuntimeActor.
+// Visual, PoseRoot, RigAnimator, PoseUnit, Agent, Voice, NeedIcon, NeedSprite, the family's
+// icons) is public on PupRuntimeActor.
 
 namespace Quillmere {
 class SfxLibrary;
@@ -17,8 +18,8 @@ class PupRuntimeActor;
 
 class PupPresentation {
  public:
-  // The pup joined the family: tell the rig its gait variant (the pup's PoolIndex), apply the
-  // gait, start the animation bookkeeping at the pup's position, then refresh the head icon.
+  // The pup joined the family (its rig already knows its gait variant): apply the gait, start
+  // the animation bookkeeping at the pup's position, then refresh the head icon.
   virtual void OnPupSpawned(PupRuntimeActor& pup) = 0;
   // End of every frame step while the pup is spawned, on scaled time: pose, gait and head icon.
   virtual void PresentFrame(PupRuntimeActor& pup, float dt) = 0;
@@ -28,9 +29,6 @@ class PupPresentation {
   virtual void PlayAmbient(PupRuntimeActor& pup, const SfxLibrary* library) = 0;
   // The joy hop and wiggle, for `seconds`.
   virtual void PlayJoy(PupRuntimeActor& pup, float seconds) = 0;
-  // Height of the pup's visual rig in metres, or 0 when it has none: sizes the aim point and the
-  // pose unit.
-  virtual float VisualHeight() const = 0;
 
  protected:
   ~PupPresentation() = default;

@@ -57,6 +57,9 @@ void PupRuntimeActor::Awake() {
   if (!body) body = go.GetComponent<engine::Rigidbody>();
   if (!col) col = go.GetComponent<engine::Collider>();
   if (!poseRoot) poseRoot = GetTransform().FindChild("VisualSlot");
+  if (!rigAnimator)
+    if (const engine::Transform* root = poseRoot.Get())
+      rigAnimator = root->GetGameObject().GetComponent<ProceduralCharacterAnimator>();
   for (const auto& c : go.Components())
     if (auto* link = dynamic_cast<PupPresentation*>(c.get())) {
       presentation = c.get();
@@ -78,8 +81,7 @@ void PupRuntimeActor::Awake() {
     poseRestPosition = root->LocalPosition();
     poseRestRotation = root->LocalRotation();
   }
-  const PupPresentation* look = Presentation();
-  const float height = look ? look->VisualHeight() : 0.0f;
+  const float height = VisualHeight();
   const float h = height > 0 ? height : kDefaultVisualHeight;
   poseUnit = h / std::max(0.0001f, std::abs(GetTransform().LossyScale().y));
   SetIconVisible(false);
@@ -96,6 +98,7 @@ void PupRuntimeActor::OnDisable() {
 
 void PupRuntimeActor::OnSpawned() {
   spawned = true;
+  if (ProceduralCharacterAnimator* rig = rigAnimator.Get()) rig->SetPupGaitVariant(poolIndex);
   if (!runtimeFamily) runtimeFamily = family;
   const FamilyRuntimeManager* fam = Family();
   state = PupState::FollowMama;
@@ -572,9 +575,13 @@ const FamilyConfig* PupRuntimeActor::FamilyTuning() const {
 }
 
 engine::Vec3 PupRuntimeActor::AimPoint() const {
-  const PupPresentation* look = Presentation();
-  const float height = look ? look->VisualHeight() : 0.0f;
+  const float height = VisualHeight();
   return GetTransform().Position() + engine::Vec3Up * (height > 0 ? 0.6f * height : 0.35f);
+}
+
+float PupRuntimeActor::VisualHeight() const {
+  const CharacterVisual* v = visual.Get();
+  return v && v->height > 0 ? v->height : 0.0f;
 }
 
 const PupConfig& PupRuntimeActor::Config() const {

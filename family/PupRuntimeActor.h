@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/CharacterVisual.h"
 #include "core/FamilyConfig.h"
+#include "core/ProceduralCharacterAnimator.h"
 #include "core/PupConfig.h"
 #include "family/PupState.h"
 #include "platform/audio/AudioSource.h"
@@ -41,7 +43,9 @@ class PupRuntimeActor final : public engine::Component {
     v("agent", agent);
     v("body", body);
     v("col", col);
+    v("visual", visual);
     v("poseRoot", poseRoot);
+    v("rigAnimator", rigAnimator);
     v("pupConfig", pupConfig);
     v("family", family);
     v("needIcon", needIcon);
@@ -120,7 +124,9 @@ class PupRuntimeActor final : public engine::Component {
   PupState State() const { return state; }
   const std::string& Name() const { return pupName; }
   const std::string& DisplayName() const { return pupName; }
+  CharacterVisual* Visual() const { return visual.Get(); }
   engine::Transform* PoseRoot() const { return poseRoot.Get(); }
+  ProceduralCharacterAnimator* RigAnimator() const { return rigAnimator.Get(); }
   engine::NavMeshAgent* Agent() const { return agent.Get(); }
   engine::GameObject* NeedIcon() const { return needIcon.Get(); }
   engine::SpriteRenderer* NeedSprite() const { return needSprite.Get(); }
@@ -153,7 +159,9 @@ class PupRuntimeActor final : public engine::Component {
   engine::Ref<engine::NavMeshAgent> agent;
   engine::Ref<engine::Rigidbody> body;
   engine::Ref<engine::Collider> col;
+  engine::Ref<CharacterVisual> visual;      // its height sizes the pose and the aim point
   engine::Ref<engine::Transform> poseRoot;  // "VisualSlot" when not set
+  engine::Ref<ProceduralCharacterAnimator> rigAnimator;  // the one on poseRoot when not set
   engine::AssetRef<PupConfig> pupConfig;    // empty: the shared record
   engine::Ref<FamilyRuntimeManager> family;
   engine::Ref<engine::GameObject> needIcon;
@@ -184,6 +192,7 @@ class PupRuntimeActor final : public engine::Component {
   void EnableAgentAt(const engine::Vec3& point);
   float FollowSpeedFor(float distance) const;
   void ReturnHome();  // back under the home parent at its own scale, keeping the world pose
+  float VisualHeight() const;  // 0 without a visual
   void SetIconVisible(bool visible);
   void RefreshIcon();
   void DrawThinkTimer();

@@ -30,7 +30,6 @@ class ChatterStandIn final : public engine::Component, public PupPresentation {
     if (library) ++chatter;
   }
   void PlayJoy(PupRuntimeActor&, float) override {}
-  float VisualHeight() const override { return 0; }
   int chatter = 0;
 };
 

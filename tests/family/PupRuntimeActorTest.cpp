@@ -26,7 +26,6 @@ class BodyStandIn final : public engine::Component, public PupPresentation {
   void RefreshIcon(PupRuntimeActor&) override { ++refreshes; }
   void PlayAmbient(PupRuntimeActor&, const SfxLibrary*) override { ++ambients; }
   void PlayJoy(PupRuntimeActor&, float seconds) override { joySeconds = seconds; }
-  float VisualHeight() const override { return 0.5f; }
   int spawns = 0, frames = 0, refreshes = 0, ambients = 0;
   float lastDt = 0, joySeconds = 0;
 };
@@ -308,15 +307,29 @@ TEST_F(PupTest, InspectingAndEndingWithOrWithoutAHoldSocket) {
 
 // ---------------------------------------------------------------- the body seam
 
-TEST(PupBodyTest, TheActorDrivesItsBodyAndSizesItsAimPoint) {
+TEST(PupBodyTest, TheActorDrivesItsBodyAndItsRig) {
   FamilyTestScene scene({.poolSize = 2});
-  BodyStandIn& look = scene.pups[0]->GetGameObject().AddComponent<BodyStandIn>();
-  // Bodies join before the pup first activates, as scene data has them.
+  // Body and rig join before the pups first activate, as scene data has them.
+  PupRuntimeActor& pup = *scene.pups[0];
   PupRuntimeActor& bare = *scene.pups[1];
+  BodyStandIn& look = pup.GetGameObject().AddComponent<BodyStandIn>();
+  engine::GameObject& slot = pup.GetTransform().FindChild("VisualSlot")->GetGameObject();
+  CharacterVisual& visual = slot.AddComponent<CharacterVisual>();
+  visual.height = 0.5f;
+  pup.visual = &visual;
+  ProceduralCharacterAnimator& rig = bare.GetTransform().FindChild("VisualSlot")->GetGameObject()
+                                         .AddComponent<ProceduralCharacterAnimator>();
   scene.gameConfig->startPups = 2;
   scene.family->Initialize();
-  PupRuntimeActor& pup = *scene.pups[0];
+
   EXPECT_EQ(look.spawns, 1);
+  EXPECT_EQ(bare.RigAnimator(), &rig);  // found on the pose root
+  engine::GameObject& reference = scene.world.CreateObject("Reference");
+  ProceduralCharacterAnimator& expected = reference.AddComponent<ProceduralCharacterAnimator>();
+  expected.SetPupGaitVariant(1);
+  EXPECT_EQ(rig.GaitVariant(), expected.GaitVariant());  // the pup's pool index
+  EXPECT_FLOAT_EQ(rig.Phase(), expected.Phase());
+
   scene.Step(0.5f);
   EXPECT_EQ(look.frames, 30);
   EXPECT_FLOAT_EQ(look.lastDt, kDt);
@@ -326,9 +339,13 @@ TEST(PupBodyTest, TheActorDrivesItsBodyAndSizesItsAimPoint) {
   EXPECT_FLOAT_EQ(look.joySeconds, 0.6f);
   pup.PlayAmbient(nullptr);
   EXPECT_EQ(look.ambients, 1);
+  EXPECT_FALSE(pup.needIcon->ActiveSelf());  // hidden until the body shows it
+
+  // The visual's height sizes the aim point and the pose unit; 0.35 m without one.
   EXPECT_NEAR(pup.AimPoint().y - pup.GetTransform().Position().y, 0.3f, 1e-5f);
   EXPECT_NEAR(bare.AimPoint().y - bare.GetTransform().Position().y, 0.35f, 1e-5f);
-  EXPECT_FALSE(pup.needIcon->ActiveSelf());  // hidden until the body shows it
+  EXPECT_FLOAT_EQ(pup.PoseUnit(), 0.5f);
+  EXPECT_FLOAT_EQ(bare.PoseUnit(), 0.35f);
 }
 
 }  // namespace
