@@ -3,6 +3,7 @@
 // on script commands while the game is paused.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,7 +37,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 TEST(HudE2E, TheGameplaySceneHasItsHudFittedAndItsControlsAnswerTouches) {
-  const auto scratch = std::filesystem::temp_directory_path() / "bw-hud-e2e-realgame";
+  const auto scratch =
+      std::filesystem::temp_directory_path() / ("bw-hud-e2e-" + std::to_string(::getpid()));
   std::filesystem::create_directories(scratch);
   // The default headless screen, 1280 x 720, is all safe: only the gap under the (hidden) ad
   // bar is kept clear. The sprint button's centre, (500, 140) canvas units, is (333, 93) pixels.
