@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameplayVfxDirector.h"
 #include "core/Sfx.h"
 #include "core/SfxLibrary.h"
 #include "family/FamilyRuntimeManager.h"
@@ -423,7 +424,7 @@ void PupRuntimeActor::Heal(float amount) {
   const float now = engine::Time::Now();
   if (health01 > before && now >= nextHealVfx) {
     nextHealVfx = now + engine::Random::Range(3.0f, 5.0f);
-    // The MamaHeal effect cue joins with the effect director.
+    GameplayVfxDirector::Play(GameplayVfxCue::MamaHeal, AimPoint());
   }
 }
 
@@ -437,7 +438,7 @@ void PupRuntimeActor::Feed(bool cooked) {
   const ::Quillmere::FoodConfig* food = fam ? fam->FoodConfig() : nullptr;
   stateTimer = food ? food->eatSeconds : kDefaultEatSeconds;
   if (fam) fam->OnPupFed(this, cooked);
-  // The PupFed effect cue joins with the effect director.
+  GameplayVfxDirector::Play(GameplayVfxCue::PupFed, AimPoint());
 }
 
 bool PupRuntimeActor::FeedFromHand(engine::GameObject* meat) {
@@ -446,6 +447,7 @@ bool PupRuntimeActor::FeedFromHand(engine::GameObject* meat) {
   meat->SetActive(false);
   FamilyRuntimeManager* fam = Family();
   if (fam) fam->OnPupFed(this, false);
+  GameplayVfxDirector::Play(GameplayVfxCue::PupFed, AimPoint());
   state = PupState::Eat;
   const ::Quillmere::FoodConfig* food = fam ? fam->FoodConfig() : nullptr;
   stateTimer = food ? food->eatSeconds : kDefaultEatSeconds;

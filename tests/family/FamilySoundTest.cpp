@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/AudioEvent.h"
+#include "core/GameplayVfxDirector.h"
 #include "core/Sfx.h"
 #include "core/SfxLibrary.h"
 #include "family/PupPresentation.h"
@@ -134,6 +135,36 @@ TEST_F(FamilySoundTest, ChatterNeedsASoundBank) {
       EXPECT_EQ(chatter, 0);
     }
   }
+}
+
+TEST_F(FamilySoundTest, MealsAndMamasHealingShowTheirEffectCues) {
+  FamilyTestScene scene({.poolSize = 2});
+  engine::GameObject& effects = scene.world.CreateObject("Effects", false);
+  auto& director = effects.AddComponent<GameplayVfxDirector>();
+  director.cueSounds = {{GameplayVfxCue::PupFed, {&Sound("fed")}},
+                        {GameplayVfxCue::MamaHeal, {&Sound("heal")}}};
+  effects.SetActive(true);
+  scene.familyConfig->mamaHealPerSecond = 0.004f;
+  scene.gameConfig->startPups = 2;
+  scene.family->Initialize();
+  PupRuntimeActor* hurt = scene.pups[0];
+  PupRuntimeActor* healthy = scene.pups[1];
+  for (PupRuntimeActor* p : {hurt, healthy}) {
+    p->agent = nullptr;  // they stay by Mama
+    p->GetTransform().SetPosition(Vec3(1, 0, 0));
+  }
+  hurt->RestoreNeeds(0.3f, 0.8f, 0.5f, false);
+  hurt->Feed(false);
+  healthy->FeedFromHand(&scene.world.CreateObject("Meat"));
+  scene.Frame();
+  EXPECT_EQ(Count(scene.world, "fed"), 2);
+  // Healing shows at most every 3 to 5 s (the first 1 to 3 s after spawning), and only while
+  // health actually rises.
+  scene.Step(12.0f);
+  const int heals = Count(scene.world, "heal");
+  EXPECT_GE(heals, 2);
+  EXPECT_LE(heals, 4);
+  EXPECT_NEAR(hurt->Health01(), 0.5f + 0.004f * 12, 0.002f);
 }
 
 }  // namespace
