@@ -543,6 +543,11 @@ void PupRuntimeActor::SetDown(const engine::Vec3& near, float yawDegrees) {
 
 // ---------------------------------------------------------------- the body
 
+void PupRuntimeActor::SetName(const std::string& newName) {
+  const bool blank = newName.find_first_not_of(" \t\r\n\v\f") == std::string::npos;
+  pupName = blank ? GetGameObject().Name() : newName;
+}
+
 void PupRuntimeActor::PlayAmbient(const SfxLibrary* library) {
   if (PupPresentation* look = Presentation()) look->PlayAmbient(*this, library);
 }

@@ -104,6 +104,8 @@ class PupRuntimeActor final : public engine::Component {
   void BeginInspect(engine::Transform* socket);
   void EndInspect(engine::Transform* holdSocket);  // none: set down where it is
   void SetDown(const engine::Vec3& near, float yawDegrees);
+  // A display name; a missing or blank one restores the object's name.
+  void SetName(const std::string& newName);
   // The body's chatter and joy (nothing without a body).
   void PlayAmbient(const SfxLibrary* library);
   void PlayJoy(float seconds);

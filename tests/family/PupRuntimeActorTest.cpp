@@ -305,6 +305,17 @@ TEST_F(PupTest, InspectingAndEndingWithOrWithoutAHoldSocket) {
   EXPECT_EQ(pup->GetTransform().Parent(), nullptr);
 }
 
+TEST_F(PupTest, ANameCanBeGivenAndABlankOneRestoresTheObjectsName) {
+  pup->SetName("Bramble");
+  EXPECT_EQ(pup->Name(), "Bramble");
+  EXPECT_EQ(pup->DisplayName(), "Bramble");
+  for (const char* blank : {"", "   ", "\t \n"}) {
+    pup->SetName("Bramble");
+    pup->SetName(blank);
+    EXPECT_EQ(pup->Name(), "Pup_0") << '"' << blank << '"';
+  }
+}
+
 // ---------------------------------------------------------------- the body seam
 
 TEST(PupBodyTest, TheActorDrivesItsBodyAndItsRig) {
