@@ -101,21 +101,22 @@ TEST_F(GameplaySceneRun, EveryCueShowsAPooledEffectWithItsSound) {
   }
   for (const engine::AudioPlayRecord& r : Played())
     EXPECT_FALSE(r.group.empty()) << r.clip << " reached no mixer group";
-  EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0u);
+  for (const engine::LogEntry& e : engine::Log::Entries())
+    EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
 }
 
 TEST_F(GameplaySceneRun, ThePraiseWordPopsAndGoesWhilePausedAndTheWindBlows) {
   engine::Shader::ResetGlobalsForTests();
   ASSERT_NO_FATAL_FAILURE(Run(R"(wait 2
 timescale 0
-call /PraiseCanvas/PraisePopup#PraisePopup ShowPraise
+call /HUD/SafeArea/PraisePopup#PraisePopup ShowPraise
 wait 1
-expect /PraiseCanvas/PraisePopup/Word active true
-expect /PraiseCanvas/PraisePopup/Word/Label#Text text "Great!"
+expect /HUD/SafeArea/PraisePopup/Word active true
+expect /HUD/SafeArea/PraisePopup/Word/Label#Text text "Great!"
 wait 1.3rs
-expect /PraiseCanvas/PraisePopup/Word active true
+expect /HUD/SafeArea/PraisePopup/Word active true
 wait 0.2rs
-expect /PraiseCanvas/PraisePopup/Word active false
+expect /HUD/SafeArea/PraisePopup/Word active false
 )"));
   const engine::Vec4 wind = engine::Shader::GetGlobalVector("_QuillmereWind");
   EXPECT_EQ(wind, engine::Vec4(1, 1, 0.35f, 1));
