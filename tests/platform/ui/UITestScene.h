@@ -102,11 +102,11 @@ struct UIScene {
     Pointer(to, false, id);
   }
 
+  std::vector<std::string> log;  // before the world: teardown may still raise events
   World world;
   UISystem& ui = world.GetSystem<UISystem>();
   GameObject* canvasObject = nullptr;
   Canvas* canvas = nullptr;
-  std::vector<std::string> log;
 };
 
 // The screen-pixel bounds of an element on an overlay canvas.
