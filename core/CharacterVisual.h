@@ -46,9 +46,9 @@ class CharacterVisual final : public engine::Component {
   engine::Ref<engine::MeshVisual> faceRenderer;
   int32_t faceMaterialIndex = 0;
   std::vector<engine::Ref<engine::GameObject>> moodObjects;  // indexed by mood value
-  float height = 1;      // metres
-  float radius = 0.35f;  // metres; informational
-  bool useProceduralAnimation = false;  // informational
+  float height = 1;                                          // metres
+  float radius = 0.35f;                                      // metres; informational
+  bool useProceduralAnimation = false;                       // informational
 };
 
 }  // namespace Quillmere

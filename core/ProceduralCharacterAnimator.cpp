@@ -18,9 +18,9 @@ namespace math = engine::math;
 
 const std::array<const char*, ProceduralCharacterAnimator::kBoneCount>
     ProceduralCharacterAnimator::kBoneNames = {
-        "mixamorig:Hips",      "mixamorig:Spine",    "mixamorig:Head",
+        "mixamorig:Hips",      "mixamorig:Spine",      "mixamorig:Head",
         "mixamorig:LeftUpLeg", "mixamorig:RightUpLeg", "mixamorig:LeftArm",
-        "mixamorig:RightArm",  "mixamorig:LeftLeg",  "mixamorig:RightLeg"};
+        "mixamorig:RightArm",  "mixamorig:LeftLeg",    "mixamorig:RightLeg"};
 
 namespace {
 
@@ -109,8 +109,8 @@ void ProceduralCharacterAnimator::Pose(int index, float degrees, float w) {
   bone->SetLocalRotation(math::Slerp(bone->LocalRotation(), target, w));
 }
 
-void ProceduralCharacterAnimator::Tick(float dt, float normalizedSpeed, bool sitting,
-                                       bool sleeping, bool pouncing) {
+void ProceduralCharacterAnimator::Tick(float dt, float normalizedSpeed, bool sitting, bool sleeping,
+                                       bool pouncing) {
   EnsureRig();
   const float n = std::sqrt(Clamp01OrZero(normalizedSpeed));
   const float step = dt > 0.0f ? dt : 0.0f;
@@ -149,15 +149,20 @@ void ProceduralCharacterAnimator::Tick(float dt, float normalizedSpeed, bool sit
       break;
   }
 
-  if (sitting) leftLegDeg = rightLegDeg = 48.0f;
-  else if (sleeping) leftLegDeg = rightLegDeg = 18.0f;
-  else if (pouncing) leftLegDeg = rightLegDeg = -26.0f;
-  if (sleeping) leftArmDeg = rightArmDeg = 30.0f;
-  else if (pouncing) leftArmDeg = rightArmDeg = -70.0f;
+  if (sitting)
+    leftLegDeg = rightLegDeg = 48.0f;
+  else if (sleeping)
+    leftLegDeg = rightLegDeg = 18.0f;
+  else if (pouncing)
+    leftLegDeg = rightLegDeg = -26.0f;
+  if (sleeping)
+    leftArmDeg = rightArmDeg = 30.0f;
+  else if (pouncing)
+    leftArmDeg = rightArmDeg = -70.0f;
   if (sitting) leftKneeDeg = rightKneeDeg = -65.0f;
 
   const float halfWave = std::sin(phase * 0.5f);
-  const float spineDeg = sleeping ? 8.0f
+  const float spineDeg = sleeping   ? 8.0f
                          : pouncing ? -20.0f
                                     : n * halfWave * (style == 1 ? 6.0f : 3.0f);
   const float headDeg = sleeping ? -8.0f : pouncing ? 12.0f : halfWave * (style == 2 ? 5.0f : 2.0f);
@@ -199,8 +204,8 @@ void ProceduralCharacterAnimator::RestoreChestChildren(const Vec3& chestScale) {
   const Vec3 ratio(SafeRatio(chestRestScale.x, chestScale.x),
                    SafeRatio(chestRestScale.y, chestScale.y),
                    SafeRatio(chestRestScale.z, chestScale.z));
-  const size_t count = std::min({chestChildren.size(), chestChildRestPositions.size(),
-                                 chestChildRestScales.size()});
+  const size_t count =
+      std::min({chestChildren.size(), chestChildRestPositions.size(), chestChildRestScales.size()});
   for (size_t i = 0; i < count; ++i) {
     Transform* child = chestChildren[i].Get();
     if (!child) continue;

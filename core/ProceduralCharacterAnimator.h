@@ -55,7 +55,17 @@ class ProceduralCharacterAnimator final : public engine::Component {
   }
 
   // Bone order of `bones` and `rest`.
-  enum Bone { kHips, kSpine, kHead, kLeftLeg, kRightLeg, kLeftArm, kRightArm, kLeftKnee, kRightKnee };
+  enum Bone {
+    kHips,
+    kSpine,
+    kHead,
+    kLeftLeg,
+    kRightLeg,
+    kLeftArm,
+    kRightArm,
+    kLeftKnee,
+    kRightKnee
+  };
   static constexpr int kBoneCount = 9;
   static const std::array<const char*, kBoneCount> kBoneNames;  // "mixamorig:Hips", ...
   static constexpr const char* kChestBoneName = "mixamorig:Spine2";
@@ -80,9 +90,9 @@ class ProceduralCharacterAnimator final : public engine::Component {
   // ---- Editor data
   engine::Ref<engine::Transform> hips, spine, head, leftLeg, rightLeg, leftArm, rightArm, leftKnee,
       rightKnee;
-  float stepFrequency = 8;  // radians per second at full speed
-  float legSwing = 28;      // degrees
-  float armSwing = 20;      // degrees
+  float stepFrequency = 8;      // radians per second at full speed
+  float legSwing = 28;          // degrees
+  float armSwing = 20;          // degrees
   int32_t pupGaitVariant = -1;  // -1 and 0 standard, 1 bounding, 2 trotting
   bool pulseChest = false;
   engine::Ref<engine::Transform> chestBone;

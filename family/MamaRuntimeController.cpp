@@ -34,31 +34,39 @@ constexpr float kDefaultAnimBlend = 6.0f;
 constexpr float kDefaultHeight = 1.85f;
 
 constexpr float kHumChance = 0.2f;
-constexpr float kMeshSnapDistance = 3.0f;      // a walk target needs a mesh point this near
-constexpr float kArriveSlack = 0.55f;          // remaining path that counts as there
-constexpr float kStoppedSpeedSq = 0.04f;       // 0.2 m/s
-constexpr float kOffMeshArriveSq = 0.3f;       // about 0.55 m
-constexpr float kOffMeshCloseSq = 0.002f;      // horizontally on the spot
+constexpr float kMeshSnapDistance = 3.0f;  // a walk target needs a mesh point this near
+constexpr float kArriveSlack = 0.55f;      // remaining path that counts as there
+constexpr float kStoppedSpeedSq = 0.04f;   // 0.2 m/s
+constexpr float kOffMeshArriveSq = 0.3f;   // about 0.55 m
+constexpr float kOffMeshCloseSq = 0.002f;  // horizontally on the spot
 constexpr float kAngryFaceSq = 0.001f;
 constexpr float kAngryTurnSpeed = 360.0f;
-constexpr float kMaxOffMeshSpeed = 6.0f;       // caps the measured speed after a jump
+constexpr float kMaxOffMeshSpeed = 6.0f;  // caps the measured speed after a jump
 constexpr float kStillMovingSpeed = 0.08f;
 constexpr float kBobHeight = 0.035f;
 constexpr float kPounceLeap = 0.4f;
 constexpr float kSitDrop = 0.28f;
 constexpr float kTwoPi = 2.0f * math::Pi;
 
-float Clamp01(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }
+float Clamp01(float v) {
+  return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+}
 
-Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0.0f, v.z); }
+Vec3 Flat(const Vec3& v) {
+  return Vec3(v.x, 0.0f, v.z);
+}
 
-float FlatLengthSq(const Vec3& v) { return v.x * v.x + v.z * v.z; }
+float FlatLengthSq(const Vec3& v) {
+  return v.x * v.x + v.z * v.z;
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------- start-up
 
-void MamaRuntimeController::Start() { Initialize(); }
+void MamaRuntimeController::Start() {
+  Initialize();
+}
 
 void MamaRuntimeController::Initialize() {
   if (initialized) return;
@@ -134,11 +142,18 @@ void MamaRuntimeController::SetMood(MoodValue next) {
   mood = next;
   if (CharacterVisual* v = visual.Get()) v->SetMood(int(next));
   switch (next) {
-    case MoodValue::Happy: ShowIcon(heartSprite.Get(), kIconSeconds); break;
-    case MoodValue::Annoyed: ShowIcon(annoyedSprite.Get(), kIconSeconds); break;
-    case MoodValue::Angry: ShowIcon(angrySprite.Get(), kIconSeconds); break;
+    case MoodValue::Happy:
+      ShowIcon(heartSprite.Get(), kIconSeconds);
+      break;
+    case MoodValue::Annoyed:
+      ShowIcon(annoyedSprite.Get(), kIconSeconds);
+      break;
+    case MoodValue::Angry:
+      ShowIcon(angrySprite.Get(), kIconSeconds);
+      break;
     case MoodValue::Neutral:
-    case MoodValue::Sleepy: break;  // a showing icon runs out by itself
+    case MoodValue::Sleepy:
+      break;  // a showing icon runs out by itself
   }
   MoodChanged.Raise(next);
 }
@@ -213,8 +228,10 @@ void MamaRuntimeController::RunState(float dt) {
     case State::Pause:
       if (timer <= 0.0f) {
         const float chance = config ? config->mamaSitChance : kDefaultSitChance;
-        if (engine::Random::Value() < chance) EnterSit();
-        else WalkToNextPoint();
+        if (engine::Random::Value() < chance)
+          EnterSit();
+        else
+          WalkToNextPoint();
       }
       break;
     case State::Sit:
@@ -360,8 +377,10 @@ void MamaRuntimeController::StopMoving() {
 }
 
 void MamaRuntimeController::JumpTo(const Vec3& point) {
-  if (OnMesh()) agent->Warp(point);
-  else GetTransform().SetPosition(point);
+  if (OnMesh())
+    agent->Warp(point);
+  else
+    GetTransform().SetPosition(point);
   destination = point;
   hasDestination = false;
 }
@@ -383,8 +402,7 @@ bool MamaRuntimeController::Arrived() const {
 void MamaRuntimeController::MoveOffMesh(float dt) {
   if (!hasDestination || OnMesh()) return;
   const float speed = WalkSpeed();
-  const float turnRate =
-      config ? std::max(1.0f, config->mamaAngularSpeed) : kDefaultTurnSpeed;
+  const float turnRate = config ? std::max(1.0f, config->mamaAngularSpeed) : kDefaultTurnSpeed;
   Transform& t = GetTransform();
   const Vec3 position = t.Position();
   if (FlatLengthSq(destination - position) <= kOffMeshCloseSq) return;

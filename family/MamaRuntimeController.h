@@ -94,7 +94,7 @@ class MamaRuntimeController final : public engine::Component, public FamilyMamaL
     o("Pounce", [this] { Pounce(); });
   }
 
-  void Initialize();  // idempotent start-up; begins with a walk
+  void Initialize();        // idempotent start-up; begins with a walk
   void GoToBed() override;  // bedtime began: walk to bed (or lie down there at once) and sleep
   void WakeUp() override;   // the new day began; only while going to bed or asleep
   void SetMood(Recovered::Mood next);
@@ -134,7 +134,7 @@ class MamaRuntimeController final : public engine::Component, public FamilyMamaL
   engine::AssetRef<FamilyConfig> config;  // none: the literal fallbacks
   engine::Ref<engine::NavMeshAgent> agent;
   engine::Ref<CharacterVisual> visual;
-  engine::Ref<engine::Transform> homeAnchor;  // none: where she starts
+  engine::Ref<engine::Transform> homeAnchor;                   // none: where she starts
   std::vector<engine::Ref<engine::Transform>> interestPoints;  // none: random points near home
   engine::Ref<engine::Transform> bed;
   engine::Vec3 sleepVisualOffset{0.0f, 0.18f, 0.0f};  // raise y if lying clips into the ground
@@ -144,7 +144,7 @@ class MamaRuntimeController final : public engine::Component, public FamilyMamaL
   engine::AssetRef<SfxLibrary> sounds;
 
   static constexpr float kIconSeconds = 2.0f;
-  static constexpr float kKillReach = 1.7f;        // metres from the target
+  static constexpr float kKillReach = 1.7f;  // metres from the target
   static constexpr float kPounceSeconds = 1.1f;
   static constexpr float kAngrySeconds = 3.0f;
   static constexpr float kRefreshSeconds = 0.25f;  // re-aim of an angry approach
@@ -205,6 +205,6 @@ class MamaRuntimeController final : public engine::Component, public FamilyMamaL
 
 }  // namespace Quillmere::Recovered
 
-ENGINE_ENUM_NAMES(Quillmere::Recovered::MamaRuntimeController::MamaState, {"Walk", 0},
-                  {"Pause", 1}, {"Sit", 2}, {"Annoyed", 3}, {"GoingToBed", 4}, {"Sleeping", 5},
-                  {"AngryWalk", 6}, {"Angry", 7}, {"KillWalk", 8}, {"Pounce", 9}, {"Posing", 10});
+ENGINE_ENUM_NAMES(Quillmere::Recovered::MamaRuntimeController::MamaState, {"Walk", 0}, {"Pause", 1},
+                  {"Sit", 2}, {"Annoyed", 3}, {"GoingToBed", 4}, {"Sleeping", 5}, {"AngryWalk", 6},
+                  {"Angry", 7}, {"KillWalk", 8}, {"Pounce", 9}, {"Posing", 10});

@@ -12,10 +12,10 @@
 
 namespace {
 
-using Quillmere::ProceduralCharacterAnimator;
 using engine::Quat;
 using engine::Transform;
 using engine::Vec3;
+using Quillmere::ProceduralCharacterAnimator;
 namespace math = engine::math;
 using Bone = ProceduralCharacterAnimator::Bone;
 
@@ -44,7 +44,8 @@ class AnimatorRig : public testing::Test {
     Add("mixamorig:Head", *chest, Vec3(0, 0.15f, 0.2f), math::Euler(10, 0, 0));
     Add("mixamorig:LeftArm", *chest, Vec3(-0.1f, -0.1f, 0.05f));
     Add("mixamorig:RightArm", *chest, Vec3(0.1f, -0.1f, 0.05f));
-    Transform& leftUp = Add("mixamorig:LeftUpLeg", hips, Vec3(-0.1f, -0.05f, 0), math::Euler(0, 30, 0));
+    Transform& leftUp =
+        Add("mixamorig:LeftUpLeg", hips, Vec3(-0.1f, -0.05f, 0), math::Euler(0, 30, 0));
     Add("mixamorig:LeftLeg", leftUp, Vec3(0, -0.25f, 0));
     Transform& rightUp = Add("mixamorig:RightUpLeg", hips, Vec3(0.1f, -0.05f, 0));
     Add("mixamorig:RightLeg", rightUp, Vec3(0, -0.25f, 0));
@@ -58,7 +59,8 @@ class AnimatorRig : public testing::Test {
 
   // Degrees between a bone's rotation and its rest rotation turned `degrees` about its own X.
   float OffPose(int index, const Quat& rest, float degrees) const {
-    return math::Angle(Bone(index)->LocalRotation(), rest * math::AngleAxis(degrees, engine::Vec3Right));
+    return math::Angle(Bone(index)->LocalRotation(),
+                       rest * math::AngleAxis(degrees, engine::Vec3Right));
   }
 
   std::vector<Quat> RestRotations() const {
@@ -110,8 +112,8 @@ TEST_F(AnimatorRig, PoolIndexPicksTheWalkingStyleAndStartPhase) {
     float phase;
   };
   const Case cases[] = {
-      {4, 1, 3.31666f},                                  // 9.59984 mod 2 pi
-      {-5, 2, float(std::fmod(5 * 2.39996, kTwoPi))},    // |-5 mod 3| = 2
+      {4, 1, 3.31666f},                                // 9.59984 mod 2 pi
+      {-5, 2, float(std::fmod(5 * 2.39996, kTwoPi))},  // |-5 mod 3| = 2
       {0, 0, 0.0f},
       {3, 0, float(std::fmod(3 * 2.39996, kTwoPi))},
       {-3, 0, float(std::fmod(3 * 2.39996, kTwoPi))},
@@ -135,9 +137,9 @@ TEST_F(AnimatorRig, PhaseAdvancesWithSpeedStyleCadenceAndKeepsTurningSlowlyAtRes
   const Case cases[] = {
       {2, 0.25f, 1, 9, 0.5f * 9 * 1.22f},  // n = sqrt(0.25) = 0.5: 5.49
       {1, 1.0f, 1, 8, 8 * 0.78f},
-      {0, 0.0f, 1, 8, 0.15f * 8},          // at rest: 0.15 of the full rate
-      {-1, 0.01f, 1, 8, 0.15f * 8},        // n = 0.1 is still below the floor
-      {-1, 4.0f, 1.5f, 8, 1.5f * 8},       // speed clamps to 1; cadence multiplies
+      {0, 0.0f, 1, 8, 0.15f * 8},     // at rest: 0.15 of the full rate
+      {-1, 0.01f, 1, 8, 0.15f * 8},   // n = 0.1 is still below the floor
+      {-1, 4.0f, 1.5f, 8, 1.5f * 8},  // speed clamps to 1; cadence multiplies
       {0, std::numeric_limits<float>::quiet_NaN(), 1, 8, 0.15f * 8},
   };
   for (const Case& c : cases) {
@@ -219,13 +221,24 @@ TEST_F(AnimatorRig, FixedPosesReplaceTheWalkAtTheirAngles) {
     const float s = std::sin(animator->Phase()), half = std::sin(animator->Phase() / 2);
     auto pick = [](float fixed, float walk) { return fixed == kSwing ? walk : fixed; };
     const float L = animator->legSwing, A = animator->armSwing;
-    EXPECT_LT(OffPose(Bone::kLeftLeg, rest[Bone::kLeftLeg], pick(c.legs, L * n * s)), 0.05f) << c.name;
-    EXPECT_LT(OffPose(Bone::kRightLeg, rest[Bone::kRightLeg], pick(c.legs, -L * n * s)), 0.05f) << c.name;
-    EXPECT_LT(OffPose(Bone::kLeftArm, rest[Bone::kLeftArm], pick(c.arms, -A * n * s)), 0.05f) << c.name;
-    EXPECT_LT(OffPose(Bone::kRightArm, rest[Bone::kRightArm], pick(c.arms, A * n * s)), 0.05f) << c.name;
-    EXPECT_LT(OffPose(Bone::kLeftKnee, rest[Bone::kLeftKnee], pick(c.knees, 25 * n * std::max(0.0f, s))), 0.05f) << c.name;
-    EXPECT_LT(OffPose(Bone::kRightKnee, rest[Bone::kRightKnee], pick(c.knees, 25 * n * std::max(0.0f, -s))), 0.05f) << c.name;
-    EXPECT_LT(OffPose(Bone::kSpine, rest[Bone::kSpine], pick(c.spine, n * half * 3)), 0.05f) << c.name;
+    EXPECT_LT(OffPose(Bone::kLeftLeg, rest[Bone::kLeftLeg], pick(c.legs, L * n * s)), 0.05f)
+        << c.name;
+    EXPECT_LT(OffPose(Bone::kRightLeg, rest[Bone::kRightLeg], pick(c.legs, -L * n * s)), 0.05f)
+        << c.name;
+    EXPECT_LT(OffPose(Bone::kLeftArm, rest[Bone::kLeftArm], pick(c.arms, -A * n * s)), 0.05f)
+        << c.name;
+    EXPECT_LT(OffPose(Bone::kRightArm, rest[Bone::kRightArm], pick(c.arms, A * n * s)), 0.05f)
+        << c.name;
+    EXPECT_LT(
+        OffPose(Bone::kLeftKnee, rest[Bone::kLeftKnee], pick(c.knees, 25 * n * std::max(0.0f, s))),
+        0.05f)
+        << c.name;
+    EXPECT_LT(OffPose(Bone::kRightKnee, rest[Bone::kRightKnee],
+                      pick(c.knees, 25 * n * std::max(0.0f, -s))),
+              0.05f)
+        << c.name;
+    EXPECT_LT(OffPose(Bone::kSpine, rest[Bone::kSpine], pick(c.spine, n * half * 3)), 0.05f)
+        << c.name;
     EXPECT_LT(OffPose(Bone::kHead, rest[Bone::kHead], pick(c.head, half * 2)), 0.05f) << c.name;
   }
 }

@@ -13,10 +13,10 @@
 
 namespace {
 
-using Quillmere::CharacterVisual;
-using Quillmere::ProceduralCharacterAnimator;
 using engine::Transform;
 using engine::Vec3;
+using Quillmere::CharacterVisual;
+using Quillmere::ProceduralCharacterAnimator;
 namespace math = engine::math;
 
 // Top of a primitive in world space, ignoring its own rotation (enough for upright bodies).
@@ -29,13 +29,15 @@ float TopOf(const engine::MeshVisual& mesh) {
 
 struct RigCase {
   const char* prefab;
-  float height;     // the visual's height
-  float backLow;    // top of the back, metres
+  float height;   // the visual's height
+  float backLow;  // top of the back, metres
   float backHigh;
-  size_t moods;     // mood objects
+  size_t moods;  // mood objects
 };
 
-void PrintTo(const RigCase& c, std::ostream* os) { *os << c.prefab; }
+void PrintTo(const RigCase& c, std::ostream* os) {
+  *os << c.prefab;
+}
 
 class ShippedRig : public testing::TestWithParam<RigCase> {};
 
@@ -71,8 +73,10 @@ TEST_P(ShippedRig, IsAWolfOfPrimitivesWithEveryDrivenBoneAndWalksWhenTicked) {
   EXPECT_NEAR(lowest, 0.0f, 0.03f * c.height);
   float back = 0;
   for (int bone : {ProceduralCharacterAnimator::kHips, ProceduralCharacterAnimator::kSpine})
-    back = std::max(back, TopOf(*rig->BoneAt(bone)->GetGameObject().GetComponent<engine::MeshVisual>()));
-  back = std::max(back, TopOf(*rig->ChestBone()->GetGameObject().GetComponent<engine::MeshVisual>()));
+    back = std::max(back,
+                    TopOf(*rig->BoneAt(bone)->GetGameObject().GetComponent<engine::MeshVisual>()));
+  back =
+      std::max(back, TopOf(*rig->ChestBone()->GetGameObject().GetComponent<engine::MeshVisual>()));
   EXPECT_GE(back, c.backLow);
   EXPECT_LE(back, c.backHigh);
 

@@ -54,7 +54,8 @@ class MamaScene : public testing::Test {
   MamaScene() {
     engine::Random::Seed(20240611);
     GameObject& ground = world.CreateObject("Ground", false);
-    ground.AddComponent<engine::HeightfieldGround>().SetDescription(engine::Vec2(30.0f), 31, 0.0f, {});
+    ground.AddComponent<engine::HeightfieldGround>().SetDescription(engine::Vec2(30.0f), 31, 0.0f,
+                                                                    {});
     ground.AddComponent<engine::NavMeshSource>();
     ground.SetActive(true);
     world.GetSystem<engine::NavSystem>().Rebuild();
@@ -153,7 +154,8 @@ class MamaScene : public testing::Test {
     State before = mama->State();
     for (int i = 0; i < int(seconds / kDt); ++i) {
       Step();
-      if (mama->State() == State::Walk && before != State::Walk) walks.push_back(mama->Destination());
+      if (mama->State() == State::Walk && before != State::Walk)
+        walks.push_back(mama->Destination());
       before = mama->State();
     }
     return walks;
@@ -563,8 +565,9 @@ TEST_F(MamaScene, WalkingSheBobsAndSwingsHerLegsAtHerCadence) {
   for (int i = 0; i < 60; ++i) {
     Step();
     highest = std::max(highest, VisualTransform().LocalPosition().y);
-    widest = std::max(widest, math::Angle(Quat(1, 0, 0, 0),
-                                          rig->BoneAt(ProceduralCharacterAnimator::kLeftLeg)->LocalRotation()));
+    widest = std::max(
+        widest, math::Angle(Quat(1, 0, 0, 0),
+                            rig->BoneAt(ProceduralCharacterAnimator::kLeftLeg)->LocalRotation()));
   }
   EXPECT_GT(highest, rest.y + 0.02f);  // walk bob up to 3.5 cm
   EXPECT_LT(highest, rest.y + 0.036f);
@@ -603,7 +606,8 @@ TEST_F(MamaScene, AsleepHerVisualLiesOnItsSideAndSittingItSinksAndLeansBack) {
     EXPECT_LT(glm::distance(visual.LocalPosition(), restPosition + c.offset), 1e-3f) << c.name;
     EXPECT_LT(math::Angle(visual.LocalRotation(), restRotation * c.turn), 0.1f) << c.name;
     ProceduralCharacterAnimator* rig = mama->Visual()->procedural.Get();
-    EXPECT_NEAR(math::Angle(Quat(1, 0, 0, 0), rig->BoneAt(ProceduralCharacterAnimator::kLeftLeg)->LocalRotation()),
+    EXPECT_NEAR(math::Angle(Quat(1, 0, 0, 0),
+                            rig->BoneAt(ProceduralCharacterAnimator::kLeftLeg)->LocalRotation()),
                 c.upperLegs, 0.1f)
         << c.name;
 
@@ -618,7 +622,8 @@ TEST_F(MamaScene, AsleepHerVisualLiesOnItsSideAndSittingItSinksAndLeansBack) {
 TEST_F(MamaScene, WithoutConfigAgentOrVisualSheStillWandersOnTheFallbacks) {
   MakeMama({.agent = false, .visual = false, .points = {Vec3(3, 0, 0)}, .withConfig = false});
   EXPECT_FLOAT_EQ(mama->Height(), 1.85f);
-  EXPECT_NE(mama->GetGameObject().GetComponent<engine::AudioSource>(), nullptr);  // her voice was added
+  EXPECT_NE(mama->GetGameObject().GetComponent<engine::AudioSource>(),
+            nullptr);  // her voice was added
   Run(1.0f);
   EXPECT_NEAR(Position().x, 1.7f, 0.05f);  // 1.7 m/s in a straight line
   ASSERT_TRUE(RunUntil([&] { return mama->State() == State::Pause; }, 3));

@@ -85,8 +85,8 @@ TEST_F(MamaInTheGameScene, MamaIsCompleteOnTheMeshWithHerBedPointsRigSoundsAndIc
   }
   ASSERT_NE(mama->Bed(), nullptr);
   engine::NavMeshPath path;
-  ASSERT_TRUE(engine::NavMesh::CalculatePath(go->GetTransform().Position(),
-                                             mama->Bed()->Position(), -1, path));
+  ASSERT_TRUE(engine::NavMesh::CalculatePath(go->GetTransform().Position(), mama->Bed()->Position(),
+                                             -1, path));
   EXPECT_EQ(path.Status(), engine::NavMeshPathStatus::PathComplete);
 
   // Her sounds go through the effects group, so switching sound off silences her.
@@ -136,8 +136,8 @@ TEST_F(MamaInTheGameScene, SheWandersBetweenHerPointsAndWalksToBedAtBedtime) {
       ++arrivals;
       float nearest = 1e9f;
       for (const auto& point : mama->interestPoints)
-        nearest = std::min(nearest, engine::math::Distance(point->Position(),
-                                                           mama->GetTransform().Position()));
+        nearest = std::min(
+            nearest, engine::math::Distance(point->Position(), mama->GetTransform().Position()));
       EXPECT_LT(nearest, 1.0f);
     }
     previous = mama->State();
