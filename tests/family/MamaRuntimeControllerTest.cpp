@@ -24,6 +24,7 @@
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/HeightfieldGround.h"
 #include "platform/scenefx/SpriteRenderer.h"
+#include "platform/ui/Camera.h"
 
 namespace {
 
@@ -431,6 +432,22 @@ TEST_F(MamaScene, MoodShowsOnHerFaceAndAsAnIconThatRunsOut) {
   mama->SetMood(Mood::Annoyed);  // no annoyed sprite here: no icon
   EXPECT_FALSE(icon->Enabled());
   EXPECT_EQ(moods, (std::vector<Mood>{Mood::Happy, Mood::Sleepy, Mood::Annoyed}));
+}
+
+TEST_F(MamaScene, AShowingIconTurnsWithThePlayersCamera) {
+  MakeMama({.agent = false, .visual = false, .points = {Vec3(40, 0, 0)}});  // standing still
+  GameObject& cameraObject = world.CreateObject("Camera", false);
+  cameraObject.SetTag("MainCamera");
+  cameraObject.GetTransform().SetRotation(math::Euler(20, 130, 0));
+  cameraObject.AddComponent<engine::Camera>();
+  cameraObject.SetActive(true);
+  const Quat before = icon->GetTransform().Rotation();
+  Step();
+  EXPECT_EQ(icon->GetTransform().Rotation(), before);  // hidden: left as it is
+  mama->SetMood(Mood::Happy);
+  Step();
+  EXPECT_LT(math::Angle(icon->GetTransform().Rotation(), cameraObject.GetTransform().Rotation()),
+            0.01f);
 }
 
 // ---------------------------------------------------------------- voice
