@@ -475,6 +475,9 @@ void PupRuntimeActor::GoToSleep(const engine::Vec3& position, bool sleepWarm) {
     if (bank && engine::Random::Value() < kYawnChance) Sfx::Play(bank->pupYawn, AimPoint());
   }
   state = PupState::GoToSleepSlot;
+  // The way to bed is a new journey: time spent following before must not make the first slow
+  // frame of turning round count as a stall (it would send the pup to sleep beside Mama).
+  progressTimer = 0;
   if (const FamilyConfig* c = FamilyTuning(); c && AgentOnMesh())
     agent->speed = std::max(0.1f, c->followSpeed);
   SetDestination(position);

@@ -125,7 +125,8 @@ class FamilyStartupTest : public ::testing::Test {
           {"type": "ColdCampfireStandIn", "fields": {"family": "/Family#FamilyRuntimeManager"}}]},
         {"name": "Houses", "position": [-6, 0, 2], "components": [
           {"type": "HouseManagerStandIn", "fields": {"family": "/Family#FamilyRuntimeManager"}}]}
-      ]}]})");
+      ]},
+      {"name": "Mama", "position": [2, 0, -2]}]})");
     for (auto& o : part["objects"]) scene["objects"].push_back(o);
     data.Write("scenes/FamilyStartup.json", scene.dump());
   }
@@ -202,7 +203,7 @@ TEST(GameplaySceneFamilyTest, ThreePupsFollowANewDayDoublesThemAndBedtimeTakesTh
     EXPECT_GT(pup->Hunger01(), 0.35f) << pup->Name();  // the needs tick
     const Vec3 place = family->SlotPosition(pup->Slot(), pup->Seed(), engine::Time::Now());
     const Vec3 at = pup->GetTransform().Position();
-    EXPECT_LT(std::hypot(at.x - place.x, at.z - place.z), 2.5f) << pup->Name();
+    EXPECT_LT(std::hypot(at.x - place.x, at.z - place.z), 4.0f) << pup->Name();  // she walks on
   }
 
   // As a scripted run does it: the operations by name.

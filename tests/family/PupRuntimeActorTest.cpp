@@ -255,6 +255,25 @@ TEST_F(PupTest, AStalledPupOnItsWayToBedIsReroutedNearMama) {
   EXPECT_LE(Flat(pup->GetTransform().Position(), scene.mama->Position()), 4.5f);
 }
 
+TEST_F(PupTest, APupThatTurnsRoundForBedAfterALongFollowStillReachesItsBed) {
+  // Mama walks off along +z; the pup follows on her heels for a while, never settling.
+  scene.familyConfig->wanderNoise = 0;
+  PlaceAt(Vec3(0, 0, -1.4f));
+  scene.Frame();
+  for (int i = 0; i < 6 * 60; ++i) {
+    scene.mama->SetPosition(Vec3(0, 0, 1.7f * kDt * float(i)));
+    scene.Frame();
+  }
+  ASSERT_TRUE(pup->HasDestination());
+  ASSERT_GT(pup->agent->Velocity().z, 1.0f);
+  // Bed lies straight behind it: the pup turns round, passing through a standstill.
+  const Vec3 bed(0, 0, -10);
+  pup->GoToSleep(bed, true);
+  scene.Step(15.0f);
+  EXPECT_EQ(pup->State(), PupState::Sleep);
+  EXPECT_LT(Flat(pup->GetTransform().Position(), bed), 0.6f);
+}
+
 // ---------------------------------------------------------------- carrying
 
 TEST_F(PupTest, PickUpAtATinyScaleThenSetDownAndRecover) {
