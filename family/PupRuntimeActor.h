@@ -83,7 +83,6 @@ class PupRuntimeActor final : public engine::Component {
   void Operations(O& o) {
     o("Rebed", [this] { Rebed(); });
     o("WakeUp", [this] { WakeUp(); });
-    o("Cower", [this] { Cower(2.0f); });
   }
 
   // ---- Commands
