@@ -74,8 +74,8 @@ struct Lighting {
   bool fog = false;
   Vec3 fogColor{0.5f};
   float fogStart = 0, fogEnd = 300;
-  Vec3 skyTint{0.5f};
-  float skyExposure = 1.3f;
+  Vec3 skyTint{1.0f};  // the plain sky gradient unless the sky material says otherwise
+  float skyExposure = 1;
 };
 
 struct CameraView {

@@ -79,7 +79,7 @@ void Renderer::Render(World& world, int w, int h) {
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   const Vec2 viewport{float(w), float(h)};
-  sceneRenderer->DrawOpaque(scene, viewport, stats);
+  sceneRenderer->DrawOpaque(scene, stats);
   if (scene.camera.valid) uiRenderer->DrawWorldSpace(scene.camera.viewProjection, stats);
   sceneRenderer->DrawTransparent(scene, viewport, stats);
   uiRenderer->DrawOverlay(Vec2(float(ui::Screen::Width()), float(ui::Screen::Height())), stats);

@@ -161,10 +161,9 @@ void SceneRenderer::SetMeshUniforms(const FrameScene& scene) {
   }
 }
 
-void SceneRenderer::DrawOpaque(const FrameScene& scene, Vec2 viewport, RenderStats& stats) {
-  (void)viewport;
-  DrawSky(scene, stats);
+void SceneRenderer::DrawOpaque(const FrameScene& scene, RenderStats& stats) {
   if (!scene.camera.valid) return;
+  DrawSky(scene, stats);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -197,6 +196,7 @@ void SceneRenderer::DrawTransparent(const FrameScene& scene, Vec2 viewport, Rend
 }
 
 void SceneRenderer::DrawSky(const FrameScene& scene, RenderStats& stats) {
+  if (!scene.camera.valid) return;  // nothing looks at a sky: the frame stays black
   const detail::SkyProgram& p = programs.sky;
   const SkyColors colors = SkyColorsFor(scene.lighting);
   glDisable(GL_DEPTH_TEST);
@@ -204,11 +204,7 @@ void SceneRenderer::DrawSky(const FrameScene& scene, RenderStats& stats) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   p.program.Use();
-  Mat4 inverse(1.0f);
-  if (scene.camera.valid)
-    inverse = glm::inverse(scene.camera.projection * Mat4(Mat3(scene.camera.view)));
-  else
-    inverse = glm::inverse(Mat4(1.0f));
+  const Mat4 inverse = glm::inverse(scene.camera.projection * Mat4(Mat3(scene.camera.view)));
   glUniformMatrix4fv(p.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
   Uniform3(p.zenith, colors.zenith);
   Uniform3(p.horizon, colors.horizon);

@@ -2,7 +2,8 @@
 // Draws a FrameScene with OpenGL: the sky, the heightfield grounds, the primitives (one
 // instanced draw per mesh), blob shadows, then everything see-through (transparent primitives,
 // particles, sprites, labels) and the outlines. The caller binds the target and sets the
-// viewport; world-space UI goes between DrawOpaque and DrawTransparent.
+// viewport; world-space UI goes between DrawOpaque and DrawTransparent. Without a camera
+// nothing is drawn (the target stays as cleared, black).
 
 #include <array>
 #include <memory>
@@ -29,7 +30,7 @@ class SceneRenderer {
   SceneRenderer(const detail::Programs& programs, TextureCache& textures, const FontTextures& fonts);
   ~SceneRenderer();
 
-  void DrawOpaque(const FrameScene& scene, Vec2 viewport, RenderStats& stats);
+  void DrawOpaque(const FrameScene& scene, RenderStats& stats);
   void DrawTransparent(const FrameScene& scene, Vec2 viewport, RenderStats& stats);
 
   // The sky's colours for this lighting (straight up, at the horizon, below it).
