@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/AudioEvent.h"
 #include "core/GameplayVfxDirector.h"
 #include "core/Sfx.h"
 #include "core/SfxLibrary.h"
@@ -557,6 +558,40 @@ void PupRuntimeActor::PlayAmbient(const SfxLibrary* library) {
 
 void PupRuntimeActor::PlayJoy(float seconds) {
   if (PupPresentation* look = Presentation()) look->PlayJoy(*this, seconds);
+}
+
+void PupRuntimeActor::PlaySound(const AudioEvent* sound) {
+  if (!sound || !voice) return;
+  if (const engine::AudioClip* clip = sound->NextClip()) PlayVoice(*sound, *clip);
+}
+
+void PupRuntimeActor::PlayVoice(const AudioEvent& sound, const engine::AudioClip& clip) {
+  engine::AudioSource* source = voice.Get();
+  if (!source || !Sfx::SoundOn()) return;
+  // The pup's own voice: no cooldown, instance limit or random attenuation, which belong to the
+  // shared pool's voices; the roll-off of every source is linear.
+  source->outputAudioMixerGroup = sound.mixerGroup;
+  source->spatialBlend = sound.spatial ? 1.0f : 0.0f;
+  source->minDistance = std::max(0.1f, sound.minDistance);
+  source->maxDistance = std::max(source->minDistance + 0.1f, sound.maxDistance);
+  const float low = std::max(0.1f, std::min(sound.pitchRange.x, sound.pitchRange.y));
+  const float high = std::max(0.1f, std::max(sound.pitchRange.x, sound.pitchRange.y));
+  source->pitch = engine::Random::Range(low, high);
+  source->PlayOneShot(&clip, Clamp01(sound.volume));
+}
+
+void PupRuntimeActor::SetHighlighted(bool highlighted) {
+  engine::TextLabel* label = multiplierBadge.Get();
+  if (!label) return;
+  label->text = pupName;
+  label->SetEnabled(highlighted);
+}
+
+void PupRuntimeActor::ShowBadge() {
+  engine::TextLabel* label = multiplierBadge.Get();
+  if (!label) return;
+  label->text = "Pup";
+  label->SetEnabled(true);
 }
 
 void PupRuntimeActor::RefreshIcon() {

@@ -28,6 +28,7 @@
 #include "platform/scenefx/TextLabel.h"
 
 namespace Quillmere {
+class AudioEvent;
 class SfxLibrary;
 }
 
@@ -83,6 +84,7 @@ class PupRuntimeActor final : public engine::Component {
   void Operations(O& o) {
     o("Rebed", [this] { Rebed(); });
     o("WakeUp", [this] { WakeUp(); });
+    o("ShowBadge", [this] { ShowBadge(); });
   }
 
   // ---- Commands
@@ -108,6 +110,14 @@ class PupRuntimeActor final : public engine::Component {
   // The body's chatter and joy (nothing without a body).
   void PlayAmbient(const SfxLibrary* library);
   void PlayJoy(float seconds);
+  // A random clip of `sound` on the pup's own voice (pick-up, inspect, pet, spin, drop).
+  void PlaySound(const AudioEvent* sound);
+  // Plays `clip` once on the voice with the sound's level, pitch, placement and group, on top of
+  // what already sounds; silent while the player has switched sound off.
+  void PlayVoice(const AudioEvent& sound, const engine::AudioClip& clip);
+  // The badge over the pup: its name while highlighted, hidden otherwise; or simply "Pup".
+  void SetHighlighted(bool highlighted);
+  void ShowBadge();
 
   // ---- Written by the family
   int PoolIndex() const { return poolIndex; }

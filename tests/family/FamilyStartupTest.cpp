@@ -109,6 +109,11 @@ class FamilyStartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     data.Write("prefabs/Pup.json", ReadRepoFile("prefabs/Pup.json"));
+    // The pup's body: its rig, its voice's mixer group and the family's head icons.
+    data.Write("prefabs/PupRig.json", ReadRepoFile("prefabs/PupRig.json"));
+    for (const char* file : {"GameMixer.json", "icons/food.png", "icons/cold.png",
+                             "icons/sleep.png", "icons/happy.png", "icons/angry.png"})
+      data.Write(std::string("assets/") + file, ReadRepoFile(std::string("assets/") + file));
     for (const char* record : {"GameConfig", "FamilyConfig", "FoodConfig", "EconomyConfig",
                                "PupConfig", "events/FamilyChanged"})
       data.Write(std::string("assets/") + record + ".json",
