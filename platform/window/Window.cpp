@@ -77,6 +77,10 @@ IVec2 Window::DrawableSize() const {
   return {std::max(w, 1), std::max(h, 1)};
 }
 
+void Window::MakeCurrent() {
+  SDL_GL_MakeCurrent(window, context);
+}
+
 void Window::Swap() {
   SDL_GL_SwapWindow(window);
 }

@@ -35,6 +35,7 @@ class Window {
   IVec2 Size() const;           // window points (mouse coordinates)
   IVec2 DrawableSize() const;   // pixels
   void Swap();
+  void MakeCurrent();  // its GL context, for drawing after another window drew
   void ToggleFullscreen();
   bool IsFullscreen() const;
   bool VsyncOn() const { return vsync; }

@@ -4,6 +4,8 @@
 
 #include "platform/engine/World.h"
 #include "platform/fps/FirstPersonInput.h"
+#include "platform/fps/LookPad.h"
+#include "platform/fps/OnScreenJoystick.h"
 #include "platform/input/InputFeed.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/UISystem.h"
@@ -49,6 +51,10 @@ Vec2 WindowEvents::ToScreen(float x, float y) const {
 bool WindowEvents::MouseActsInGame(World& world) {
   const FirstPersonInput* input = world.FindFirstObjectByType<FirstPersonInput>();
   return !input || input->MouseActs();
+}
+
+bool WindowEvents::IsFingerControl(const GameObject& hit) {
+  return hit.GetComponentInParent<LookPad>() || hit.GetComponentInParent<OnScreenJoystick>();
 }
 
 void WindowEvents::PointerToUi(World& world, int button, bool pressed) {
@@ -178,12 +184,14 @@ void WindowEvents::OnMouseButton(const SDL_MouseButtonEvent& e, bool down, World
   pointer = ToScreen(float(e.x), float(e.y));
   InputFeed::SetMousePosition(pointer);
   auto* ui = world.FindSystem<ui::UISystem>();
-  if (ui && ui->Raycast(pointer)) {
+  const GameObject* hit = ui ? ui->Raycast(pointer) : nullptr;
+  const bool mouseLooks = MouseActsInGame(world);
+  if (hit && !(mouseLooks && IsFingerControl(*hit))) {
     buttonsInUi[i] = true;
     PointerToUi(world, b, true);
     return;
   }
-  if (b == 0 && MouseActsInGame(world) && focused) {
+  if (b == 0 && mouseLooks && focused) {
     SetCaptureWanted(true, world);
     if (captured) return;  // the click that takes the mouse back does nothing else
   }

@@ -19,8 +19,9 @@
 #include "platform/math/Types.h"
 
 namespace engine {
+class GameObject;
 class World;
-}
+}  // namespace engine
 
 namespace engine::window {
 
@@ -59,6 +60,7 @@ class WindowEvents {
   void SetPaused(bool pause, World& world);
   void PointerToUi(World& world, int button, bool pressed);
   static bool MouseActsInGame(World& world);
+  static bool IsFingerControl(const GameObject& hit);
 
   Window& window;
   bool focused = false;
