@@ -81,6 +81,14 @@ class WindowRig {
     return running;
   }
 
+  // Steps without drawing: the window's events, then one world frame each.
+  void Steps(int count) {
+    for (int i = 0; i < count; ++i) {
+      loop->PumpEvents();
+      world.StepWith(kDt, kDt);
+    }
+  }
+
   // ---- Events, in window points with the origin at the top left, as SDL reports them.
   uint32_t WindowId() const { return shared.window->Id(); }
   void Push(SDL_Event e) { SDL_PushEvent(&e); }
