@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/FireConfig.h"
+#include "family/CampfireLevelLink.h"
 #include "family/FamilyRuntimeManager.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Component.h"
@@ -20,7 +21,7 @@
 
 namespace Quillmere::Recovered {
 
-class CampfireWarmthController final : public engine::Component {
+class CampfireWarmthController final : public engine::Component, public CampfireLevelLink {
  public:
   template <class V>
   void Fields(V& v) {
@@ -48,7 +49,7 @@ class CampfireWarmthController final : public engine::Component {
   static constexpr engine::Color kColdColor{1, 0.43f, 0.12f, 1};
   static constexpr engine::Color kOutColor{0.8f, 0.12f, 0.12f, 1};
 
-  float CurrentLevel() const { return level; }
+  float CurrentLevel() const override { return level; }
   // level / maxLevel within 0..1; 0 without a usable record.
   float NormalizedLevel() const;
   bool IsFamilyWarm() const { return familyWarm; }
@@ -58,7 +59,7 @@ class CampfireWarmthController final : public engine::Component {
   // One wood piece landed in the fire.
   void AddBurnedWoodPiece();
   // A saved level, clamped to 0..maxLevel; a level that is not finite is ignored.
-  void RestoreLevel(float savedLevel);
+  void RestoreLevel(float savedLevel) override;
 
   // ---- Editor references
   engine::AssetRef<FireConfig> config;

@@ -1,0 +1,106 @@
+// The gameplay scene's day under the headless driver, in-process: a whole day through morning,
+// afternoon and evening to bedtime, the scripted sleep click once Mama sleeps, day 2 with the
+// family doubled, and a second run on the same store that resumes where the first stopped.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/headless/HeadlessRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+std::string ReadScript(const std::string& name) {
+  std::ifstream in(std::string(DAYCYCLE_SCRIPT_DIR) + "/" + name);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class DayCycleE2E : public ::testing::Test {
+ protected:
+  DayCycleE2E() {
+    scratch = fs::temp_directory_path() / ("bw-daycycle-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+  }
+  ~DayCycleE2E() override { fs::remove_all(scratch); }
+
+  // One run of the driver on this test's store; its summary, parsed.
+  Json Run(const std::string& script, uint32_t seed) {
+    headless::HeadlessOptions o;
+    o.scriptText = script;
+    o.prefsFile = (scratch / "prefs.sqlite").string();
+    o.seed = seed;
+    o.quiet = true;
+    std::ostringstream console;
+    const headless::RunOutcome outcome = headless::RunHeadless(o, console);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.error;
+    return Json::parse(outcome.summary);
+  }
+
+  // The fields of the dump of `target` (the last one the run took).
+  static Json Fields(const Json& summary, const std::string& target) {
+    Json found;
+    for (const Json& d : summary["dumps"])
+      if (d["target"] == target) found = d["state"]["fields"];
+    return found;
+  }
+
+  fs::path scratch;
+};
+
+TEST_F(DayCycleE2E, AWholeDayANightAndTheNextRunResumingIt) {
+  const Json first = Run(ReadScript("FirstDay.script"), 1);
+  ASSERT_TRUE(first["ok"].get<bool>()) << first["error"];
+  EXPECT_EQ(first["warnings"], 0);
+  EXPECT_EQ(first["errors"], 0);
+
+  const Json second = Run(ReadScript("Resume.script"), 2);
+  ASSERT_TRUE(second["ok"].get<bool>()) << second["error"];
+  EXPECT_EQ(second["warnings"], 0);
+
+  // The second run begins with what the first ended with, one frame on.
+  const std::string cycle = "/DayCycle#RecoveredDayNightController";
+  const std::string fire = "/World/CampfireSpot/Campfire#CampfireWarmthController";
+  const std::string family = "/Family#FamilyRuntimeManager";
+  EXPECT_EQ(Fields(second, cycle)["day"], Fields(first, cycle)["day"]);
+  EXPECT_NEAR(Fields(second, cycle)["dayTime"].get<float>(),
+              Fields(first, cycle)["dayTime"].get<float>(), 0.05f);
+  EXPECT_EQ(Fields(second, family)["totalPups"], Fields(first, family)["totalPups"]);
+  EXPECT_EQ(Fields(second, family)["lastGrowthDay"], 2);
+  EXPECT_NEAR(Fields(second, fire)["level"].get<float>(), Fields(first, fire)["level"].get<float>(),
+              0.05f);
+}
+
+TEST_F(DayCycleE2E, EveryVisiblePupGetsItsNeedsBackInTheNextRun) {
+  const std::string pups = R"(
+dump /Family/PupPool/Pup_00#PupRuntimeActor
+dump /Family/PupPool/Pup_01#PupRuntimeActor
+dump /Family/PupPool/Pup_02#PupRuntimeActor
+)";
+  // A minute of the first day, then quitting; the next run stops the clock to look.
+  const Json first =
+      Run("wait 60s\nset /Family/PupPool/Pup_02#PupRuntimeActor Fed true\nwait 1\n" + pups, 1);
+  ASSERT_TRUE(first["ok"].get<bool>()) << first["error"];
+  const Json second = Run("timescale 0\nwait 1\n" + pups, 3);
+  ASSERT_TRUE(second["ok"].get<bool>()) << second["error"];
+  for (int i = 0; i < 3; ++i) {
+    const std::string target = "/Family/PupPool/Pup_0" + std::to_string(i) + "#PupRuntimeActor";
+    const Json before = Fields(first, target), after = Fields(second, target);
+    for (const char* need : {"hunger01", "happiness01", "health01"})
+      EXPECT_NEAR(after[need].get<float>(), before[need].get<float>(), 1e-4f) << target << need;
+    EXPECT_EQ(after["Fed"], before["Fed"]) << target;
+  }
+  EXPECT_TRUE(Fields(second, "/Family/PupPool/Pup_02#PupRuntimeActor")["Fed"].get<bool>());
+}
+
+}  // namespace
