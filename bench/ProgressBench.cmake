@@ -1,0 +1,1 @@
+bw_link_whole(ProgressBench ${BW_PRESENT_GAME_LIBRARIES})
