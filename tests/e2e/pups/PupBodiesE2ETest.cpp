@@ -96,7 +96,7 @@ TEST_F(PupBodiesRun, FollowingPupsWalkTheirRigsAndCurlUpAtBedtime) {
   const std::vector<PupRuntimeActor*> pups = Visible();
   ASSERT_EQ(pups.size(), 3u);
 
-  // A few seconds of following: each pup covers ground, and its upper legs and knees swing.
+  // A few seconds of following: each pup covers ground, and its upper legs swing.
   struct Track {
     engine::Vec3 last;
     float travelled = 0;
