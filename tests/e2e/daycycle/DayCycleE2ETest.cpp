@@ -81,26 +81,48 @@ TEST_F(DayCycleE2E, AWholeDayANightAndTheNextRunResumingIt) {
               0.05f);
 }
 
-TEST_F(DayCycleE2E, EveryVisiblePupGetsItsNeedsBackInTheNextRun) {
+TEST_F(DayCycleE2E, AnyComponentOrderStartsTheSameMorning) {
+  const std::string script = R"(
+wait 1
+expect /DayCycle#RecoveredDayNightController ready true
+expect /DayCycle#RecoveredDayNightController day 1
+expect /HUD/SafeArea/Clock/Label#Text text "Day 1  -  05:00 until sleep"
+expect /Family#FamilyRuntimeManager totalPups 3
+expect /HUD/SafeArea/SleepButton active false
+expect /HUD/DayCaption active false
+expect /HUD/ScreenFader#CanvasGroup blocksRaycasts false
+)";
+  for (uint32_t seed : {4u, 11u, 2024u}) {
+    fs::remove_all(scratch / "prefs.sqlite");
+    const Json run = Run(script, seed);
+    EXPECT_TRUE(run["ok"].get<bool>()) << seed << ": " << run["error"];
+    EXPECT_EQ(run["warnings"], 0) << seed;
+  }
+}
+
+TEST_F(DayCycleE2E, EveryVisiblePupGetsItsNeedsBackWhateverTheComponentOrder) {
   const std::string pups = R"(
 dump /Family/PupPool/Pup_00#PupRuntimeActor
 dump /Family/PupPool/Pup_01#PupRuntimeActor
 dump /Family/PupPool/Pup_02#PupRuntimeActor
 )";
-  // A minute of the first day, then quitting; the next run stops the clock to look.
+  // A minute of the first day, then quitting; the next runs stop the clock to look.
   const Json first =
       Run("wait 60s\nset /Family/PupPool/Pup_02#PupRuntimeActor Fed true\nwait 1\n" + pups, 1);
   ASSERT_TRUE(first["ok"].get<bool>()) << first["error"];
-  const Json second = Run("timescale 0\nwait 1\n" + pups, 3);
-  ASSERT_TRUE(second["ok"].get<bool>()) << second["error"];
-  for (int i = 0; i < 3; ++i) {
-    const std::string target = "/Family/PupPool/Pup_0" + std::to_string(i) + "#PupRuntimeActor";
-    const Json before = Fields(first, target), after = Fields(second, target);
-    for (const char* need : {"hunger01", "happiness01", "health01"})
-      EXPECT_NEAR(after[need].get<float>(), before[need].get<float>(), 1e-4f) << target << need;
-    EXPECT_EQ(after["Fed"], before["Fed"]) << target;
+  for (uint32_t seed : {3u, 8u, 21u}) {
+    const Json next = Run("timescale 0\nwait 1\n" + pups, seed);
+    ASSERT_TRUE(next["ok"].get<bool>()) << seed << ": " << next["error"];
+    for (int i = 0; i < 3; ++i) {
+      const std::string target = "/Family/PupPool/Pup_0" + std::to_string(i) + "#PupRuntimeActor";
+      const Json before = Fields(first, target), after = Fields(next, target);
+      for (const char* need : {"hunger01", "happiness01", "health01"})
+        EXPECT_NEAR(after[need].get<float>(), before[need].get<float>(), 1e-4f)
+            << seed << " " << target << " " << need;
+      EXPECT_EQ(after["Fed"], before["Fed"]) << seed << " " << target;
+    }
+    EXPECT_TRUE(Fields(next, "/Family/PupPool/Pup_02#PupRuntimeActor")["Fed"].get<bool>());
   }
-  EXPECT_TRUE(Fields(second, "/Family/PupPool/Pup_02#PupRuntimeActor")["Fed"].get<bool>());
 }
 
 }  // namespace
