@@ -9,8 +9,8 @@ namespace engine::render {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kSegments = 24;  // around the y axis
-constexpr int kRings = 12;     // pole to pole of a sphere
+constexpr int kSegments = 16;  // around the y axis: low-poly, and cheap for a software renderer
+constexpr int kRings = 10;     // pole to pole of a sphere
 
 // Generators only need a rough outward direction per triangle; this makes every triangle agree
 // with it, so no generator has to get its index order right by hand.

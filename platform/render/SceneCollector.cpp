@@ -40,6 +40,31 @@ float FootprintRadius(const Mat4& model) {
   return reach * 0.5f;
 }
 
+// The six planes of the view (x, y, z: inward normal; w: offset) from its view-projection
+// matrix; with OpenGL's clip range every plane is a sum or difference of two rows.
+void FrustumPlanes(const Mat4& m, Vec4 (&planes)[6]) {
+  const Vec4 row[4] = {{m[0][0], m[1][0], m[2][0], m[3][0]},
+                       {m[0][1], m[1][1], m[2][1], m[3][1]},
+                       {m[0][2], m[1][2], m[2][2], m[3][2]},
+                       {m[0][3], m[1][3], m[2][3], m[3][3]}};
+  for (int i = 0; i < 3; ++i) {
+    planes[i * 2] = row[3] + row[i];
+    planes[i * 2 + 1] = row[3] - row[i];
+  }
+  for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-12f);
+}
+
+// Whether a unit primitive under `model` may show: its bounding sphere is not wholly outside.
+bool MayShow(const Mat4& model, const Vec4 (&planes)[6]) {
+  const Vec3 centre(model[3]);
+  const float radius = 0.5f * std::sqrt(glm::dot(Vec3(model[0]), Vec3(model[0])) +
+                                        glm::dot(Vec3(model[1]), Vec3(model[1])) +
+                                        glm::dot(Vec3(model[2]), Vec3(model[2])));
+  for (const Vec4& p : planes)
+    if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
 float LowestPoint(const Mat4& model) {
   float extent = 0;
   for (int axis = 0; axis < 3; ++axis) extent += std::abs(model[axis].y);
@@ -76,6 +101,7 @@ void SceneCollector::Collect(World& w, float aspect, FrameScene& out) {
     if (const Scene* scene = ref.Get())
       for (const Transform* root : scene->Roots()) Walk(*root, identity, nullptr, out);
   FinishCamera(w, aspect, out);
+  CullOutsideView(out);
   FinishLighting(w, out);
   FinishBillboards(out);
   FinishShadows(out);
@@ -183,6 +209,16 @@ void SceneCollector::FinishCamera(World& w, float aspect, FrameScene& out) {
   view.projection = glm::perspectiveLH_NO(glm::radians(view.fieldOfView), std::max(aspect, 1e-4f),
                                           view.nearPlane, view.farPlane);
   view.viewProjection = view.projection * view.view;
+}
+
+void SceneCollector::CullOutsideView(FrameScene& out) {
+  if (!out.camera.valid) return;
+  Vec4 planes[6];
+  FrustumPlanes(out.camera.viewProjection, planes);
+  auto outside = [&](const auto& item) { return !MayShow(item.model, planes); };
+  for (auto& list : out.opaque) std::erase_if(list, outside);
+  for (auto& list : out.transparent) std::erase_if(list, outside);
+  std::erase_if(out.outlines, outside);
 }
 
 void SceneCollector::FinishLighting(World& w, FrameScene& out) {

@@ -1,6 +1,6 @@
 #pragma once
 // Gathers a frame of the 3-D scene from a world: the camera, the lighting environment and every
-// visible MeshVisual, outline, blob shadow, point light, sprite, label, particle system and
+// visible MeshVisual (those wholly outside the view left out), outline, blob shadow, point light, sprite, label, particle system and
 // heightfield ground of the loaded scenes. It walks the hierarchy once from the scene roots,
 // skipping inactive subtrees and composing world matrices on the way down, and allocates
 // nothing once its lists have grown to the scene's size.
@@ -48,6 +48,7 @@ class SceneCollector {
   void RefreshScenes(World& world);
   void Walk(const Transform& t, const Mat4& parent, const Outline* outline, FrameScene& out);
   void FinishCamera(World& world, float aspect, FrameScene& out);
+  void CullOutsideView(FrameScene& out);  // primitives wholly outside the view are not drawn
   void FinishLighting(World& world, FrameScene& out);
   void FinishBillboards(FrameScene& out);
   void FinishShadows(FrameScene& out);

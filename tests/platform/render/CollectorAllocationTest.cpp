@@ -54,7 +54,7 @@ TEST(CollectorAllocation, SteadyFramesAllocateNothing) {
   s.MainCamera({0, 2, -10}, {0, 0, 0});
   auto sprite = Sprite::FromPixels(1, 1, std::vector<uint8_t>(4, 255));
   for (int i = 0; i < 20; ++i) {
-    GameObject& animal = s.Object("Animal", {float(i), 0, 0});
+    GameObject& animal = s.Object("Animal", {float(i % 5) - 2, 0, float(i / 5) * 2});
     s.Visual(animal).blobShadow = true;
     GameObject& leg = s.Object("Leg", {0, -0.3f, 0}, &animal);
     s.Visual(leg, PrimitiveShape::Capsule, {0.1f, 0.4f, 0.1f});

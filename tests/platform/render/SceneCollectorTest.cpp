@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <memory>
 
@@ -203,6 +204,30 @@ TEST(SceneCollector, DrawsThroughTheMainCameraAtTheTargetsAspect) {
   const Vec4 clip = v.viewProjection * Vec4(2 * halfHeight, 2, 0, 1);
   EXPECT_NEAR(clip.x / clip.w, 1, 1e-4f);
   EXPECT_NEAR(clip.w, 10, 1e-4f);
+}
+
+TEST(SceneCollector, LeavesOutPrimitivesWhollyOutsideTheView) {
+  CollectorScene s;
+  s.MainCamera({0, 1, 0}, {0, 1, 10});
+  struct Case {
+    const char* name;
+    Vec3 position;
+    bool drawn;
+  };
+  const Case cases[] = {{"ahead", {0, 1, 10}, true},
+                        {"behind", {0, 1, -5}, false},
+                        {"far left", {-30, 1, 10}, false},
+                        {"straddling the left edge", {-10.6f, 1, 10}, true},
+                        {"beyond the far plane", {0, 1, 2000}, false}};
+  for (const Case& c : cases) s.Visual(s.Object(c.name, c.position)).GetGameObject().AddComponent<Outline>();
+  s.Collect(16.0f / 9);
+  std::vector<Vec3> drawn;
+  for (const MeshInstance& i : s.frame.opaque[size_t(PrimitiveShape::Box)]) drawn.push_back(Vec3(i.model[3]));
+  for (const Case& c : cases) {
+    const bool found = std::find(drawn.begin(), drawn.end(), c.position) != drawn.end();
+    EXPECT_EQ(found, c.drawn) << c.name;
+  }
+  EXPECT_EQ(s.frame.outlines.size(), 2u) << "outlines of what is left out are left out too";
 }
 
 TEST(SceneCollector, SpritesFaceTheCameraUnlessTheyAreFixed) {

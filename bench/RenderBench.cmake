@@ -1,0 +1,2 @@
+target_link_libraries(RenderBench PRIVATE engine_window engine_render PkgConfig::EPOXY)
+bw_link_whole(RenderBench ${BW_PRESENT_GAME_LIBRARIES})
