@@ -32,7 +32,7 @@ endfunction()
 # bw_test(NAME SOURCES ... LIBS ...): one GoogleTest executable, its cases discovered by CTest.
 function(bw_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEPS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/IsolatedPrefs.cpp)
   bw_link_whole(${name} ${T_LIBS})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
