@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Asset.h"
 #include "platform/physics/HeightfieldGround.h"
 #include "platform/scenefx/Light.h"
 #include "platform/scenefx/MeshVisual.h"
@@ -230,6 +231,47 @@ TEST(RenderedFrame, CanvasImagesTextsGroupsAndSortingShowAsLaidOut) {
   EXPECT_GT(overlap.b, 200);
   EXPECT_LT(overlap.r, 60) << "the higher sorting order is drawn on top";
   EXPECT_GT(image.At(175, 40).r, 200);  // yellow where it is not covered
+}
+
+TEST(RenderedFrame, PicturesAndWorldSpaceCanvasesShowWhereTheyAre) {
+  GlTestContext& gl = GlTestContext::Get();
+  ASSERT_TRUE(gl.renderer);
+  Scene3D s;
+  // A picture twice as wide as high, red on its left half and blue on its right, named as UI
+  // images name their sprites.
+  std::vector<uint8_t> pixels;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) pixels.insert(pixels.end(), {uint8_t(x < 2 ? 255 : 0), 0, uint8_t(x < 2 ? 0 : 255), 255});
+  Assets::Add<Sprite>("test/flag", Sprite::FromPixels(4, 2, pixels));
+  GameObject& overlay = s.world.CreateObject("Overlay");
+  overlay.AddComponent<ui::Canvas>();
+  GameObject& flag = s.world.CreateObject("Flag");
+  flag.GetTransform().SetParent(&overlay.GetTransform(), false);
+  auto& rect = flag.AddComponent<ui::RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+  rect.anchoredPosition = {10, 10};
+  rect.sizeDelta = {40, 40};  // square: the picture fits inside, centred, 20 high
+  auto& image = flag.AddComponent<ui::Image>();
+  image.sprite = "test/flag";
+  image.preserveAspect = true;
+  // A world-space canvas: a green sign 1 m square, 5 m ahead.
+  GameObject& sign = s.world.CreateObject("Sign");
+  sign.GetTransform().SetPosition({1.5f, 0, 5});
+  sign.AddComponent<ui::Canvas>().renderMode = ui::RenderMode::WorldSpace;
+  auto& signRect = sign.AddComponent<ui::RectTransform>();
+  signRect.sizeDelta = {1, 1};
+  sign.AddComponent<ui::Image>().color = {0, 1, 0, 1};
+
+  const render::RgbaImage frame = gl.Render(s.world, kW, kH);
+  const render::Rgba left = frame.At(18, 30), right = frame.At(42, 30), above = frame.At(30, 45);
+  EXPECT_GT(left.r, 200);
+  EXPECT_GT(right.b, 200);
+  EXPECT_LT(left.b + right.r, 80);
+  EXPECT_LT(above.r, 200) << "outside the fitted picture the rectangle stays empty";
+  const render::Rgba green = s.PixelAt(frame, {1.5f, 0, 5});
+  EXPECT_GT(green.g, 200);
+  EXPECT_LT(green.r + green.b, 80);
+  Assets::Unload("test/flag");
 }
 
 TEST(RenderedFrame, TheFocusedInputFieldShowsItsCaret) {

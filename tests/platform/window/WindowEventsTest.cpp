@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "tests/platform/window/WindowTestRig.h"
@@ -197,6 +200,58 @@ TEST(WindowEvents, AFreeMousePointsWithoutTurningTheView) {
   rig.Frames();
   EXPECT_EQ(Input::MouseDelta(), Vec2(0.0f)) << "pointing is not looking";
   EXPECT_EQ(rig.world.GetSystem<ui::UISystem>().HoveredObject(), &hud.button->GetGameObject());
+}
+
+TEST(WindowEvents, TypingGoesToTheFocusedInputField) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.Ready());
+  GameObject& fieldObject = rig.world.CreateObject("Name");
+  GameObject& canvas = rig.world.CreateObject("Canvas");
+  canvas.AddComponent<ui::Canvas>();
+  fieldObject.GetTransform().SetParent(&canvas.GetTransform(), false);
+  fieldObject.AddComponent<ui::Image>();
+  auto& field = fieldObject.AddComponent<ui::InputField>();
+  std::string submitted;
+  const Connection c = field.onSubmit.Connect([&](const std::string& text) { submitted = text; });
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  text.text.windowID = rig.WindowId();
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "Lu");
+  rig.Push(text);
+  rig.Frames();
+  EXPECT_EQ(field.GetText(), "") << "nothing is typed into a field without focus";
+  field.ActivateInputField();
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "Luna\xC3\xA9");
+  rig.Push(text);
+  rig.Key(SDL_SCANCODE_BACKSPACE, true);
+  rig.Key(SDL_SCANCODE_BACKSPACE, true, true);  // held: the key repeats
+  rig.Key(SDL_SCANCODE_BACKSPACE, false);
+  rig.Frames();
+  EXPECT_EQ(field.GetText(), "Lun");
+  rig.Key(SDL_SCANCODE_RETURN, true);
+  rig.Frames();
+  EXPECT_EQ(submitted, "Lun");
+  EXPECT_FALSE(field.IsFocused());
+}
+
+TEST(WindowEvents, F12SavesTheLastFrameAsAPicture) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.Ready());
+  const auto folder = std::filesystem::temp_directory_path() / ("bw-f12-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  window::GameLoopOptions options;
+  options.screenshotFolder = folder;
+  rig.loop = std::make_unique<window::GameLoop>(*rig.shared.window, *rig.shared.renderer, rig.world,
+                                                options);
+  rig.Frames();
+  rig.Key(SDL_SCANCODE_F12, true);
+  rig.Key(SDL_SCANCODE_F12, false);
+  rig.Frames();
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    pictures += entry.path().extension() == ".png" && entry.file_size() > 0;
+  EXPECT_EQ(pictures, 1);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(WindowEvents, ACapturedMouseLooksAndActsInTheGameUntilEscapeFreesIt) {
