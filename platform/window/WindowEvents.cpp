@@ -36,9 +36,9 @@ constexpr Vec2 kAway{-100000.0f, -100000.0f};
 
 }  // namespace
 
-WindowEvents::WindowEvents(Window& window) : window(window) {
-  focused = (SDL_GetWindowFlags(window.Native()) & SDL_WINDOW_INPUT_FOCUS) != 0;
-}
+// Focus starts out unknown: the window system's first focus event tells the game it has it (and
+// captures the mouse), as the components expect to hear at start.
+WindowEvents::WindowEvents(Window& window) : window(window) {}
 
 Vec2 WindowEvents::ToScreen(float x, float y) const {
   const IVec2 points = window.Size();
@@ -180,6 +180,11 @@ void WindowEvents::OnMouseButton(const SDL_MouseButtonEvent& e, bool down, World
     if (!buttonsInGame[i]) InputFeed::SetMouseButton(b, true);
     buttonsInGame[i] = true;
     return;
+  }
+  // A click inside the window means it has the focus, whatever events were missed.
+  if (!focused && (SDL_GetWindowFlags(window.Native()) & SDL_WINDOW_INPUT_FOCUS)) {
+    SetFocus(true, world);
+    if (captured) return;  // that click took the mouse
   }
   pointer = ToScreen(float(e.x), float(e.y));
   InputFeed::SetMousePosition(pointer);
