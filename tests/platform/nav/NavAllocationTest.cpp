@@ -1,40 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshSet.h"
 #include "tests/platform/nav/NavTestGround.h"
 #include "tests/platform/nav/NavTestScene.h"
+#include "tests/support/AllocationCounter.h"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
-// Counts heap allocations made while `counting` is on, anywhere in this test program.
-// AddressSanitizer brings its own operator new, so the count is off there.
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool kCounting = false;
-#else
-constexpr bool kCounting = true;
-// g++ flags free() of what it sees come from operator new, though both are ours here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  operator delete(p);
-}
-#endif
+constexpr bool kCounting = testsupport::kAllocationCounting;
 
 namespace engine {
 namespace {
@@ -60,7 +35,7 @@ TEST(NavAllocationTest, SteppingAndQueryingAgentsAllocatesNothing) {
   NavMeshPath path;  // reused, as game code does
   mesh.CalculatePath(Vec3(-20, 0, -20), Vec3(20, 0, 20), kNavAllAreas, path);
 
-  counting = true;
+  testsupport::BeginCountingAllocations();
   for (int frame = 0; frame < 120; ++frame) {
     if (frame % 30 == 0) {
       for (size_t i = 0; i < ids.size(); ++i) {
@@ -72,8 +47,7 @@ TEST(NavAllocationTest, SteppingAndQueryingAgentsAllocatesNothing) {
     }
     crowd.Step(1.0f / 60.0f);
   }
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(testsupport::EndCountingAllocations(), 0);
   int moving = 0;
   for (NavAgentId id : ids) moving += crowd.Get(id)->HasPath() ? 1 : 0;
   EXPECT_GT(moving, 60);
@@ -90,7 +64,7 @@ TEST(NavAllocationTest, NavigationSystemFrameOfTheScenesAgentsAllocatesNothing) 
   for (int i = 0; i < 64; ++i) goals.push_back(scene.Somewhere(40.0f));
   for (int frame = 0; frame < 10; ++frame) world.StepWith(1.0f / 60.0f, 1.0f / 60.0f);
 
-  counting = true;
+  testsupport::BeginCountingAllocations();
   for (int frame = 0; frame < 120; ++frame) {
     // A few path requests per frame, as the pups' thinking spreads them.
     for (int i = 0; i < 4; ++i) {
@@ -100,8 +74,7 @@ TEST(NavAllocationTest, NavigationSystemFrameOfTheScenesAgentsAllocatesNothing) 
     }
     nav.Update(world);  // the system's part of a frame
   }
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(testsupport::EndCountingAllocations(), 0);
 }
 
 }  // namespace

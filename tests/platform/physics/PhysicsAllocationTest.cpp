@@ -17,50 +17,19 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "tests/platform/physics/PhysicsTestScene.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-
-void* Counted(size_t size) {
-  if (counting) ++allocations;
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
+// Bullet's own allocations count too.
 void* BulletAlloc(size_t size) {
-  if (counting) ++allocations;
+  testsupport::NoteAllocation();
   return std::malloc(size);
 }
 void BulletFree(void* p) {
   std::free(p);
 }
+constexpr bool kCounting = testsupport::kAllocationCounting;
 }  // namespace
-
-// AddressSanitizer brings its own allocation functions; counting is left to plain builds.
-#ifndef __SANITIZE_ADDRESS__
-void* operator new(size_t size) {
-  return Counted(size);
-}
-void* operator new[](size_t size) {
-  return Counted(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
-constexpr bool kCounting = true;
-#else
-constexpr bool kCounting = false;
-#endif
 
 namespace engine {
 namespace {
@@ -107,11 +76,9 @@ TEST(PhysicsAllocationTest, WarmQueriesAndStepsDoNotAllocate) {
       }
     };
     for (int i = 0; i < 60; ++i) frame();  // warm up: contacts made, buffers grown
-    allocations = 0;
-    counting = true;
+    testsupport::BeginCountingAllocations();
     for (int i = 0; i < 30; ++i) frame();
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(testsupport::EndCountingAllocations(), 0);
   }
   btAlignedAllocSetCustom(nullptr, nullptr);
 }
@@ -149,11 +116,9 @@ TEST(PhysicsAllocationTest, GameQueriesAndFixedStepsThroughTheEngineDoNotAllocat
       }
     };
     for (int i = 0; i < 60; ++i) frame();
-    allocations = 0;
-    counting = true;
+    testsupport::BeginCountingAllocations();
     for (int i = 0; i < 30; ++i) frame();
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(testsupport::EndCountingAllocations(), 0);
   }
   btAlignedAllocSetCustom(nullptr, nullptr);
 }

@@ -1,38 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/World.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/tween/Tweens.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
-// Counts heap allocations made while `counting` is on, anywhere in this test program.
-// g++ flags free() of what it sees come from operator new, though both are ours here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  operator delete(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace engine::tween {
 namespace {
 
 TEST(TweenAllocationTest, RunningAndRemakingTweensAllocatesNothingOnceWarm) {
+  if (!testsupport::kAllocationCounting) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
   World world;
   std::vector<Transform*> transforms;
   for (int i = 0; i < 200; ++i) transforms.push_back(&world.CreateObject("Item").GetTransform());
@@ -57,14 +37,22 @@ TEST(TweenAllocationTest, RunningAndRemakingTweensAllocatesNothingOnceWarm) {
   remake();  // the pool now holds a slot for every tween a remake kills and makes
   for (int frame = 0; frame < 30; ++frame) world.Step(1 / 60.0f);
 
-  counting = true;
+  testsupport::BeginCountingAllocations();
   for (int frame = 0; frame < 120; ++frame) {
     if (frame % 40 == 0) remake();
     world.Step(1 / 60.0f);
   }
-  counting = false;
-  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(testsupport::EndCountingAllocations(), 0);
   EXPECT_TRUE(loop.IsActive());
+}
+
+// Guards the measurement itself: a counter that saw nothing would pass every test above.
+TEST(TweenAllocationTest, TheCounterSeesAnAllocation) {
+  if (!testsupport::kAllocationCounting) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+  testsupport::BeginCountingAllocations();
+  auto boxed = std::make_unique<int>(7);
+  EXPECT_GE(testsupport::EndCountingAllocations(), 1);
+  EXPECT_EQ(*boxed, 7);
 }
 
 }  // namespace

@@ -4,42 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "platform/ui/Text.h"
 #include "tests/platform/ui/UITestScene.h"
+#include "tests/support/AllocationCounter.h"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-void* Counted(size_t size) {
-  if (counting) ++allocations;
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-}  // namespace
-
-void* operator new(size_t size) {
-  return Counted(size);
-}
-void* operator new[](size_t size) {
-  return Counted(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
 
 namespace uitest {
 namespace {
@@ -85,11 +55,9 @@ TEST(UIAllocation, SteadyFramesAllocateNothing) {
   for (int f = 0; f < 80; ++f) frame(f);  // warm up every path once
   ASSERT_GT(items.size(), 40u);
 
-  allocations = 0;
-  counting = true;
+  testsupport::BeginCountingAllocations();
   for (int f = 0; f < 200; ++f) frame(f);
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(testsupport::EndCountingAllocations(), 0);
   EXPECT_GT(clicks, 0);
   EXPECT_GT(sink.travelled, 0);
 }

@@ -1,0 +1,20 @@
+#pragma once
+// Counts heap allocations while a measurement is open, for tests that prove a warmed-up path
+// allocates nothing. Linking AllocationCounter.cpp into a test program replaces the global
+// allocation functions of that program. AddressSanitizer brings its own, so there the counter
+// is off and such tests skip themselves.
+
+namespace testsupport {
+
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr bool kAllocationCounting = false;
+#else
+inline constexpr bool kAllocationCounting = true;
+#endif
+
+void BeginCountingAllocations();  // resets the count
+int EndCountingAllocations();     // the allocations since Begin
+// For a library's own allocator routed through the counter (Bullet's aligned allocator).
+void NoteAllocation();
+
+}  // namespace testsupport
