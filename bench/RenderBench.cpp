@@ -3,12 +3,12 @@
 // (gathering the frame and issuing the GL work), plus the whole frame until the pixels are done.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "platform/engine/World.h"
 #include "platform/render/Renderer.h"
@@ -109,7 +109,8 @@ void BM_FullFrame(benchmark::State& state) {
     s.renderer->Render(*s.world, kWidth, kHeight);
     glFinish();
   }
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

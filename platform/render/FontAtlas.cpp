@@ -16,10 +16,9 @@ struct Range {
 };
 // Latin-1 and Latin Extended-A; dashes, quotes, bullet and ellipsis; the euro; arrows; a few
 // shapes (stars, hearts, check and cross marks) that game texts like to use.
-constexpr Range kRanges[] = {{32, 95},     {160, 224},   {0x2010, 24}, {0x20AC, 1},
-                             {0x2190, 4},  {0x25A0, 2},  {0x25B2, 1},  {0x25BC, 1},
-                             {0x25CF, 1},  {0x2605, 2},  {0x2665, 1},  {0x2713, 2},
-                             {0x2717, 2}};
+constexpr Range kRanges[] = {{32, 95},    {160, 224},  {0x2010, 24}, {0x20AC, 1}, {0x2190, 4},
+                             {0x25A0, 2}, {0x25B2, 1}, {0x25BC, 1},  {0x25CF, 1}, {0x2605, 2},
+                             {0x2665, 1}, {0x2713, 2}, {0x2717, 2}};
 constexpr uint32_t kIndexSize = 0x2800;
 
 }  // namespace
@@ -31,7 +30,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, float pixelH
   const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)),
                                         std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
-  if (file.empty() || !stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0)))
+  if (file.empty() ||
+      !stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0)))
     return error = "'" + path + "' is not a TrueType font", nullptr;
 
   auto atlas = std::make_unique<FontAtlas>();
@@ -78,7 +78,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, float pixelH
       if (cp != ' ' && cp != 0xA0 && stbtt_FindGlyphIndex(&info, int(cp)) == 0) continue;
       const stbtt_packedchar& p = packed[offset + i];
       Glyph g;
-      g.u0 = float(p.x0) / w, g.v0 = float(p.y0) / h, g.u1 = float(p.x1) / w, g.v1 = float(p.y1) / h;
+      g.u0 = float(p.x0) / w, g.v0 = float(p.y0) / h, g.u1 = float(p.x1) / w,
+      g.v1 = float(p.y1) / h;
       g.x0 = p.xoff, g.y0 = p.yoff, g.x1 = p.xoff2, g.y1 = p.yoff2;
       g.advance = p.xadvance;
       atlas->index[cp] = int16_t(atlas->glyphs.size());

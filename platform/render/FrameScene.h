@@ -44,7 +44,7 @@ struct BlobShadow {
 struct PointLight {
   Vec3 position{0.0f};
   float range = 10;
-  Vec3 color{1.0f};  // colour times intensity
+  Vec3 color{1.0f};    // colour times intensity
   float distance = 0;  // from the camera, for picking the nearest
 };
 

@@ -37,12 +37,24 @@ class GlName {
 };
 
 namespace detail {
-inline void DeleteBuffer(GLuint n) { glDeleteBuffers(1, &n); }
-inline void DeleteVertexArray(GLuint n) { glDeleteVertexArrays(1, &n); }
-inline void DeleteTexture(GLuint n) { glDeleteTextures(1, &n); }
-inline void DeleteFramebuffer(GLuint n) { glDeleteFramebuffers(1, &n); }
-inline void DeleteRenderbuffer(GLuint n) { glDeleteRenderbuffers(1, &n); }
-inline void DeleteProgram(GLuint n) { glDeleteProgram(n); }
+inline void DeleteBuffer(GLuint n) {
+  glDeleteBuffers(1, &n);
+}
+inline void DeleteVertexArray(GLuint n) {
+  glDeleteVertexArrays(1, &n);
+}
+inline void DeleteTexture(GLuint n) {
+  glDeleteTextures(1, &n);
+}
+inline void DeleteFramebuffer(GLuint n) {
+  glDeleteFramebuffers(1, &n);
+}
+inline void DeleteRenderbuffer(GLuint n) {
+  glDeleteRenderbuffers(1, &n);
+}
+inline void DeleteProgram(GLuint n) {
+  glDeleteProgram(n);
+}
 }  // namespace detail
 
 using GlBuffer = GlName<detail::DeleteBuffer>;

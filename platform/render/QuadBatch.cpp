@@ -6,7 +6,8 @@
 
 namespace engine::render {
 
-QuadBatch::QuadBatch() : vao(MakeVertexArray()), vertexBuffer(MakeBuffer()), indexBuffer(MakeBuffer()) {
+QuadBatch::QuadBatch()
+    : vao(MakeVertexArray()), vertexBuffer(MakeBuffer()), indexBuffer(MakeBuffer()) {
   glBindVertexArray(vao.Get());
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.Get());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.Get());
@@ -38,8 +39,10 @@ void QuadBatch::Add(GLuint texture, const Vec3 (&corners)[4], const Vec2 (&uvs)[
 
 void QuadBatch::AddRect(GLuint texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,
                         const Vec4& color) {
-  const Vec3 corners[4] = {{min.x, min.y, 0}, {min.x, max.y, 0}, {max.x, max.y, 0}, {max.x, min.y, 0}};
-  const Vec2 uvs[4] = {{uvMin.x, uvMin.y}, {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}};
+  const Vec3 corners[4] = {
+      {min.x, min.y, 0}, {min.x, max.y, 0}, {max.x, max.y, 0}, {max.x, min.y, 0}};
+  const Vec2 uvs[4] = {
+      {uvMin.x, uvMin.y}, {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}};
   Add(texture, corners, uvs, color);
 }
 

@@ -8,10 +8,10 @@ namespace engine::render {
 struct RenderStats {
   int drawCalls = 0;
   size_t meshInstances = 0;
-  size_t quads = 0;            // sprites, labels' glyphs, particles, shadows and UI
+  size_t quads = 0;  // sprites, labels' glyphs, particles, shadows and UI
   size_t uiItems = 0;
-  double collectSeconds = 0;   // walking the world and the UI (CPU)
-  double submitSeconds = 0;    // issuing the GL work (CPU; the GPU may still be busy after)
+  double collectSeconds = 0;  // walking the world and the UI (CPU)
+  double submitSeconds = 0;   // issuing the GL work (CPU; the GPU may still be busy after)
 
   void Clear() { *this = {}; }
 };

@@ -265,10 +265,11 @@ void SceneCollector::FinishBillboards(FrameScene& out) {
     b.distance = glm::length(b.centre - cam.position);
     out.sprites.push_back(b);
   }
-  std::sort(out.sprites.begin(), out.sprites.end(), [](const SpriteBillboard& a, const SpriteBillboard& b) {
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    return a.distance > b.distance;
-  });
+  std::sort(out.sprites.begin(), out.sprites.end(),
+            [](const SpriteBillboard& a, const SpriteBillboard& b) {
+              if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+              return a.distance > b.distance;
+            });
   for (PendingLabel& p : pendingLabels) {
     LabelBillboard b = p.label;
     if (p.billboard) {
@@ -278,8 +279,9 @@ void SceneCollector::FinishBillboards(FrameScene& out) {
     b.distance = glm::length(b.centre - cam.position);
     out.labels.push_back(b);
   }
-  std::sort(out.labels.begin(), out.labels.end(),
-            [](const LabelBillboard& a, const LabelBillboard& b) { return a.distance > b.distance; });
+  std::sort(
+      out.labels.begin(), out.labels.end(),
+      [](const LabelBillboard& a, const LabelBillboard& b) { return a.distance > b.distance; });
 }
 
 void SceneCollector::FinishShadows(FrameScene& out) {

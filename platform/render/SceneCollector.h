@@ -1,9 +1,9 @@
 #pragma once
 // Gathers a frame of the 3-D scene from a world: the camera, the lighting environment and every
-// visible MeshVisual (those wholly outside the view left out), outline, blob shadow, point light, sprite, label, particle system and
-// heightfield ground of the loaded scenes. It walks the hierarchy once from the scene roots,
-// skipping inactive subtrees and composing world matrices on the way down, and allocates
-// nothing once its lists have grown to the scene's size.
+// visible MeshVisual (those wholly outside the view left out), outline, blob shadow, point light,
+// sprite, label, particle system and heightfield ground of the loaded scenes. It walks the
+// hierarchy once from the scene roots, skipping inactive subtrees and composing world matrices on
+// the way down, and allocates nothing once its lists have grown to the scene's size.
 
 #include <vector>
 

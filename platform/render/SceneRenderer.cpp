@@ -42,9 +42,9 @@ void SetInstancePointers(GLuint buffer, size_t first) {
   const GLsizei stride = sizeof(MeshInstance);
   const size_t base = first * sizeof(MeshInstance);
   for (int c = 0; c < 4; ++c)
-    glVertexAttribPointer(GLuint(loc::kModel + c), 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(MeshInstance, model) +
-                                                  size_t(c) * sizeof(Vec4)));
+    glVertexAttribPointer(
+        GLuint(loc::kModel + c), 4, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<void*>(base + offsetof(MeshInstance, model) + size_t(c) * sizeof(Vec4)));
   for (int c = 0; c < 3; ++c)
     glVertexAttribPointer(GLuint(loc::kNormalMatrix + c), 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(MeshInstance, normalMatrix) +
@@ -252,10 +252,12 @@ void SceneRenderer::DrawTerrain(const FrameScene& scene, RenderStats& stats) {
       gpu->fingerprint = fingerprint;
       BuildTerrainMesh(*ground, terrainScratch);
       glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices.Get());
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(terrainScratch.vertices.size() * sizeof(TerrainVertex)),
+      glBufferData(GL_ARRAY_BUFFER,
+                   GLsizeiptr(terrainScratch.vertices.size() * sizeof(TerrainVertex)),
                    terrainScratch.vertices.data(), GL_STATIC_DRAW);
       glBindVertexArray(gpu->vao.Get());
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(terrainScratch.indices.size() * sizeof(uint32_t)),
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   GLsizeiptr(terrainScratch.indices.size() * sizeof(uint32_t)),
                    terrainScratch.indices.data(), GL_STATIC_DRAW);
       glBindVertexArray(0);
       gpu->indexCount = GLsizei(terrainScratch.indices.size());
@@ -376,8 +378,10 @@ void SceneRenderer::DrawBillboards(const FrameScene& scene, RenderStats& stats) 
                                l.centre + l.right * g.min.x + l.up * g.max.y,
                                l.centre + l.right * g.max.x + l.up * g.max.y,
                                l.centre + l.right * g.max.x + l.up * g.min.y};
-      const Vec2 uvs[4] = {{g.uvMin.x, g.uvMin.y}, {g.uvMin.x, g.uvMax.y},
-                           {g.uvMax.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}};
+      const Vec2 uvs[4] = {{g.uvMin.x, g.uvMin.y},
+                           {g.uvMin.x, g.uvMax.y},
+                           {g.uvMax.x, g.uvMax.y},
+                           {g.uvMax.x, g.uvMin.y}};
       quads.Add(fonts.Texture(false), corners, uvs, g.color);
     }
   }

@@ -27,7 +27,8 @@ struct Programs;
 
 class SceneRenderer {
  public:
-  SceneRenderer(const detail::Programs& programs, TextureCache& textures, const FontTextures& fonts);
+  SceneRenderer(const detail::Programs& programs, TextureCache& textures,
+                const FontTextures& fonts);
   ~SceneRenderer();
 
   void DrawOpaque(const FrameScene& scene, RenderStats& stats);

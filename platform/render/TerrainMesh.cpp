@@ -68,7 +68,8 @@ void BuildTerrainMesh(const HeightfieldGround& ground, TerrainMeshData& out) {
     // A little variation keeps a large flat field from reading as one flat colour.
     const float rise = high > low ? (v.position.y - low) / (high - low) : 0.5f;
     const float patch = math::PerlinNoise(v.position.x * 0.07f, v.position.z * 0.07f);
-    v.color = glm::mix(kGrass, kDryGrass, math::Clamp01(0.15f + 0.45f * rise + 0.35f * (patch - 0.5f)));
+    v.color =
+        glm::mix(kGrass, kDryGrass, math::Clamp01(0.15f + 0.45f * rise + 0.35f * (patch - 0.5f)));
     v.color *= 0.9f + 0.2f * patch;
   }
 }

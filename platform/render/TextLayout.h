@@ -41,10 +41,10 @@ struct TextLayoutInput {
 
 struct TextLayoutResult {
   std::vector<LaidGlyph> glyphs;
-  Vec2 caret{0.0f};        // lower end of the caret after the last character
+  Vec2 caret{0.0f};  // lower end of the caret after the last character
   float caretHeight = 0;
-  Vec2 extent{0.0f};       // width of the longest line, height of the kept lines
-  int lineCount = 0;       // kept lines
+  Vec2 extent{0.0f};  // width of the longest line, height of the kept lines
+  int lineCount = 0;  // kept lines
 };
 
 // Reuses the storage of `out` and of its own scratch buffers.

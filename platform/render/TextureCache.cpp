@@ -38,9 +38,11 @@ GLuint TextureCache::ForSprite(const Sprite& sprite) {
   entry.lastUsed = frame;
   if (!entry.texture) {
     entry.sprite = AssetRef<Sprite>(&sprite);
-    const bool complete = sprite.Pixels().size() >= size_t(sprite.Width()) * size_t(sprite.Height()) * 4;
-    entry.texture = complete ? MakeRgbaTexture(sprite.Width(), sprite.Height(), sprite.Pixels().data())
-                             : GlTexture();
+    const bool complete =
+        sprite.Pixels().size() >= size_t(sprite.Width()) * size_t(sprite.Height()) * 4;
+    entry.texture = complete
+                        ? MakeRgbaTexture(sprite.Width(), sprite.Height(), sprite.Pixels().data())
+                        : GlTexture();
   }
   return entry.texture ? entry.texture.Get() : white.Get();
 }
@@ -51,12 +53,13 @@ const Sprite* TextureCache::SpriteOf(const ui::Image& image) {
   if (!entry.resolved || entry.name != image.sprite) {
     entry.name = image.sprite;
     entry.resolved = true;
-    const Sprite* found = Assets::IsSafeName(image.sprite) ? Assets::TryLoad<Sprite>(image.sprite) : nullptr;
+    const Sprite* found =
+        Assets::IsSafeName(image.sprite) ? Assets::TryLoad<Sprite>(image.sprite) : nullptr;
     entry.sprite = AssetRef<Sprite>(found);
     if (!found)
-      Log::WarningOnce("render.missing-sprite." + image.sprite,
-                       "UI image sprite '" + image.sprite + "' does not load; its plain colour shows",
-                       &image);
+      Log::WarningOnce(
+          "render.missing-sprite." + image.sprite,
+          "UI image sprite '" + image.sprite + "' does not load; its plain colour shows", &image);
   }
   return entry.sprite.Get();
 }
@@ -67,7 +70,9 @@ void TextureCache::EndFrame() {
   std::erase_if(sprites, [&](const auto& kv) {
     return !kv.second.sprite || frame - kv.second.lastUsed > kPurgeEvery;
   });
-  std::erase_if(images, [](const auto& kv) { return !Object::Resolve(Handle{uint32_t(kv.first), uint32_t(kv.first >> 32)}); });
+  std::erase_if(images, [](const auto& kv) {
+    return !Object::Resolve(Handle{uint32_t(kv.first), uint32_t(kv.first >> 32)});
+  });
 }
 
 }  // namespace engine::render

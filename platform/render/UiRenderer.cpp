@@ -24,7 +24,9 @@ constexpr float kCaretWidth = 2;             // canvas units
 struct RectBasis {
   Vec3 origin, x, y;
   explicit RectBasis(const ui::DrawItem& item)
-      : origin(item.corners[0]), x(item.corners[3] - item.corners[0]), y(item.corners[1] - item.corners[0]) {}
+      : origin(item.corners[0]),
+        x(item.corners[3] - item.corners[0]),
+        y(item.corners[1] - item.corners[0]) {}
   Vec3 At(float fx, float fy) const { return origin + x * fx + y * fy; }
 };
 
@@ -32,7 +34,9 @@ void AddFraction(QuadBatch& quads, GLuint texture, const RectBasis& basis, Vec2 
                  Vec2 uvAtMin, Vec2 uvAtMax, const Vec4& color) {
   const Vec3 corners[4] = {basis.At(min.x, min.y), basis.At(min.x, max.y), basis.At(max.x, max.y),
                            basis.At(max.x, min.y)};
-  const Vec2 uvs[4] = {{uvAtMin.x, uvAtMin.y}, {uvAtMin.x, uvAtMax.y}, {uvAtMax.x, uvAtMax.y},
+  const Vec2 uvs[4] = {{uvAtMin.x, uvAtMin.y},
+                       {uvAtMin.x, uvAtMax.y},
+                       {uvAtMax.x, uvAtMax.y},
                        {uvAtMax.x, uvAtMin.y}};
   quads.Add(texture, corners, uvs, color);
 }
@@ -148,7 +152,8 @@ void UiRenderer::DrawWorldSpace(const Mat4& viewProjection, RenderStats& stats) 
 }
 
 void UiRenderer::DrawOverlay(Vec2 screenSize, RenderStats& stats) {
-  const Mat4 pixels = glm::ortho(0.0f, std::max(screenSize.x, 1.0f), 0.0f, std::max(screenSize.y, 1.0f));
+  const Mat4 pixels =
+      glm::ortho(0.0f, std::max(screenSize.x, 1.0f), 0.0f, std::max(screenSize.y, 1.0f));
   Draw(pixels, false, stats);
 }
 

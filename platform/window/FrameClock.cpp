@@ -13,7 +13,8 @@ float FrameClock::Next(Clock::time_point now) {
 
 void FrameClock::Throttle(int hz) {
   if (hz > 0) {
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
+    const auto frame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
     const auto due = frameStart + frame;
     if (Clock::now() < due) std::this_thread::sleep_until(due);
   }

@@ -27,7 +27,8 @@ GameLoop::GameLoop(Window& window, render::Renderer& renderer, World& world,
 
 void GameLoop::SyncScreenSize() const {
   const IVec2 size = window.DrawableSize();
-  if (ui::Screen::Width() != size.x || ui::Screen::Height() != size.y) ui::Screen::SetSize(size.x, size.y);
+  if (ui::Screen::Width() != size.x || ui::Screen::Height() != size.y)
+    ui::Screen::SetSize(size.x, size.y);
 }
 
 bool GameLoop::Quitting() const {
@@ -101,7 +102,8 @@ bool GameLoop::SaveScreenshot(std::string path, std::string* savedPath) {
     const std::time_t now = std::time(nullptr);
     char stamp[32] = {};
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    std::filesystem::path candidate = options.screenshotFolder / (std::string("brindlewick-") + stamp + ".png");
+    std::filesystem::path candidate =
+        options.screenshotFolder / (std::string("brindlewick-") + stamp + ".png");
     for (int n = 2; std::filesystem::exists(candidate); ++n)
       candidate = options.screenshotFolder /
                   (std::string("brindlewick-") + stamp + "-" + std::to_string(n) + ".png");

@@ -32,10 +32,10 @@ class GameLoop {
  public:
   GameLoop(Window& window, render::Renderer& renderer, World& world, GameLoopOptions options = {});
 
-  void Run();                  // until quit
-  bool Frame(float realDt);    // one frame; false once the run should end
-  void PumpEvents();           // SDL events into the world, between frames
-  void Draw();                 // the world as it stands, rendered and shown
+  void Run();                // until quit
+  bool Frame(float realDt);  // one frame; false once the run should end
+  void PumpEvents();         // SDL events into the world, between frames
+  void Draw();               // the world as it stands, rendered and shown
   bool Quitting() const;
 
   // The last drawn frame as a PNG; `path` empty picks a new name in the screenshot folder.

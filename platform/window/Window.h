@@ -31,9 +31,9 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   SDL_Window* Native() const { return window; }
-  uint32_t Id() const;          // SDL's window id, as events name it
-  IVec2 Size() const;           // window points (mouse coordinates)
-  IVec2 DrawableSize() const;   // pixels
+  uint32_t Id() const;         // SDL's window id, as events name it
+  IVec2 Size() const;          // window points (mouse coordinates)
+  IVec2 DrawableSize() const;  // pixels
   void Swap();
   void MakeCurrent();  // its GL context, for drawing after another window drew
   void ToggleFullscreen();

@@ -18,10 +18,14 @@ namespace {
 // SDL numbers buttons from 1 (left, middle, right); the engine from 0 (left, right, middle).
 int ButtonIndex(uint8_t sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -58,7 +62,8 @@ bool WindowEvents::IsFingerControl(const GameObject& hit) {
 }
 
 void WindowEvents::PointerToUi(World& world, int button, bool pressed) {
-  if (auto* ui = world.FindSystem<ui::UISystem>()) ui->InjectPointer(PointerIdOf(button), pointer, pressed);
+  if (auto* ui = world.FindSystem<ui::UISystem>())
+    ui->InjectPointer(PointerIdOf(button), pointer, pressed);
 }
 
 void WindowEvents::SetCaptureWanted(bool wanted, World& world) {

@@ -21,7 +21,8 @@ struct CollectorScene {
   CollectorScene() { ui::Screen::Reset(); }
   ~CollectorScene() { ui::Screen::Reset(); }
 
-  GameObject& Object(const std::string& name, Vec3 position = Vec3(0.0f), GameObject* parent = nullptr) {
+  GameObject& Object(const std::string& name, Vec3 position = Vec3(0.0f),
+                     GameObject* parent = nullptr) {
     GameObject& go = world.CreateObject(name);
     if (parent) go.GetTransform().SetParent(&parent->GetTransform(), false);
     go.GetTransform().SetLocalPosition(position);

@@ -61,10 +61,12 @@ TEST(RenderedFrame, PrimitivesShowInTheirColourLitByTheSun) {
   GlTestContext& gl = GlTestContext::Get();
   ASSERT_TRUE(gl.renderer);
   Scene3D s;
-  const PrimitiveShape shapes[] = {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Capsule,
-                                   PrimitiveShape::Cylinder, PrimitiveShape::Cone};
+  const PrimitiveShape shapes[] = {PrimitiveShape::Box, PrimitiveShape::Sphere,
+                                   PrimitiveShape::Capsule, PrimitiveShape::Cylinder,
+                                   PrimitiveShape::Cone};
   for (int i = 0; i < 5; ++i)
-    s.Visual(s.Thing("Shape", {float(i - 2) * 1.5f, 0, 6}), shapes[i], Vec3(1.0f), {0.9f, 0.1f, 0.1f, 1});
+    s.Visual(s.Thing("Shape", {float(i - 2) * 1.5f, 0, 6}), shapes[i], Vec3(1.0f),
+             {0.9f, 0.1f, 0.1f, 1});
   const render::RgbaImage lit = gl.Render(s.world, kW, kH);
   for (int i = 0; i < 5; ++i) {
     const render::Rgba c = s.PixelAt(lit, {float(i - 2) * 1.5f, 0, 6});
@@ -72,7 +74,7 @@ TEST(RenderedFrame, PrimitivesShowInTheirColourLitByTheSun) {
     EXPECT_GT(c.r, 60) << "shape " << i;
   }
   // A face towards the sun is brighter than one turned away from it.
-  const render::Rgba sunny = s.PixelAt(lit, {-3, 0.45f, 6});   // the box's top
+  const render::Rgba sunny = s.PixelAt(lit, {-3, 0.45f, 6});  // the box's top
   s.world.GetSystem<RenderSettings>().environment.sun.Get()->intensity = 0;
   const render::Rgba shaded = s.PixelAt(gl.Render(s.world, kW, kH), {-3, 0.45f, 6});
   EXPECT_GT(sunny.r, shaded.r + 30);
@@ -105,8 +107,8 @@ TEST(RenderedFrame, SpritesLabelsAndParticlesShowWhereTheyAre) {
   GlTestContext& gl = GlTestContext::Get();
   ASSERT_TRUE(gl.renderer);
   Scene3D s;
-  auto sprite = Sprite::FromPixels(2, 2, std::vector<uint8_t>{255, 0, 0, 255, 255, 0, 0, 255,
-                                                              255, 0, 0, 255, 255, 0, 0, 255});
+  auto sprite = Sprite::FromPixels(
+      2, 2, std::vector<uint8_t>{255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255});
   auto& icon = s.Thing("Icon", {-2, 0, 6}).AddComponent<SpriteRenderer>();
   icon.sprite = sprite.get();
   icon.size = 1;
@@ -171,7 +173,8 @@ struct Overlay {
     rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
     rect.anchoredPosition = {r.x, r.y};
     rect.sizeDelta = {r.width, r.height};
-    if (parent) rect.anchoredPosition -= parent->GetComponent<ui::RectTransform>()->anchoredPosition;
+    if (parent)
+      rect.anchoredPosition -= parent->GetComponent<ui::RectTransform>()->anchoredPosition;
     return go;
   }
   ui::Image& Image(const std::string& name, ui::Rect r, Color color, GameObject* parent = nullptr) {
@@ -241,7 +244,8 @@ TEST(RenderedFrame, PicturesAndWorldSpaceCanvasesShowWhereTheyAre) {
   // images name their sprites.
   std::vector<uint8_t> pixels;
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 4; ++x) pixels.insert(pixels.end(), {uint8_t(x < 2 ? 255 : 0), 0, uint8_t(x < 2 ? 0 : 255), 255});
+    for (int x = 0; x < 4; ++x)
+      pixels.insert(pixels.end(), {uint8_t(x < 2 ? 255 : 0), 0, uint8_t(x < 2 ? 0 : 255), 255});
   Assets::Add<Sprite>("test/flag", Sprite::FromPixels(4, 2, pixels));
   GameObject& overlay = s.world.CreateObject("Overlay");
   overlay.AddComponent<ui::Canvas>();

@@ -186,7 +186,8 @@ TEST(SceneCollector, KeepsTheFourPointLightsNearestTheCamera) {
   s.Collect();
   ASSERT_EQ(s.frame.pointLights.size(), 4u);
   const float expected[4] = {1, 5, 8, 12};
-  for (int i = 0; i < 4; ++i) EXPECT_NEAR(s.frame.pointLights[size_t(i)].distance, expected[i], 1e-4f);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NEAR(s.frame.pointLights[size_t(i)].distance, expected[i], 1e-4f);
 }
 
 TEST(SceneCollector, DrawsThroughTheMainCameraAtTheTargetsAspect) {
@@ -219,10 +220,12 @@ TEST(SceneCollector, LeavesOutPrimitivesWhollyOutsideTheView) {
                         {"far left", {-30, 1, 10}, false},
                         {"straddling the left edge", {-10.6f, 1, 10}, true},
                         {"beyond the far plane", {0, 1, 2000}, false}};
-  for (const Case& c : cases) s.Visual(s.Object(c.name, c.position)).GetGameObject().AddComponent<Outline>();
+  for (const Case& c : cases)
+    s.Visual(s.Object(c.name, c.position)).GetGameObject().AddComponent<Outline>();
   s.Collect(16.0f / 9);
   std::vector<Vec3> drawn;
-  for (const MeshInstance& i : s.frame.opaque[size_t(PrimitiveShape::Box)]) drawn.push_back(Vec3(i.model[3]));
+  for (const MeshInstance& i : s.frame.opaque[size_t(PrimitiveShape::Box)])
+    drawn.push_back(Vec3(i.model[3]));
   for (const Case& c : cases) {
     const bool found = std::find(drawn.begin(), drawn.end(), c.position) != drawn.end();
     EXPECT_EQ(found, c.drawn) << c.name;

@@ -31,7 +31,8 @@ class TextLayoutTest : public testing::Test {
     font = nullptr;
   }
 
-  TextLayoutResult Lay(std::string_view text, Vec2 size, TextAlignment alignment = TextAlignment::UpperLeft,
+  TextLayoutResult Lay(std::string_view text, Vec2 size,
+                       TextAlignment alignment = TextAlignment::UpperLeft,
                        TextOverflow overflow = TextOverflow::Overflow, bool wrap = true,
                        int maxVisible = 1 << 30) {
     TextLayoutInput in;
@@ -96,7 +97,8 @@ TEST_F(TextLayoutTest, AlignsLinesAndBlocksInTheRectangle) {
                         Case{TextAlignment::MiddleRight, 300 - width / 2, 50}}) {
     const TextLayoutResult r = Lay("Coins", size, c.alignment);
     float minX = 1e9f, maxX = -1e9f;
-    for (const LaidGlyph& g : r.glyphs) minX = std::min(minX, g.min.x), maxX = std::max(maxX, g.max.x);
+    for (const LaidGlyph& g : r.glyphs)
+      minX = std::min(minX, g.min.x), maxX = std::max(maxX, g.max.x);
     EXPECT_NEAR((minX + maxX) / 2, c.centreX, 3) << int(c.alignment);
     // The line box (font size high) is what is placed; the glyphs sit inside it.
     const float lineBottom = r.caret.y, lineTop = r.caret.y + r.caretHeight;
@@ -107,24 +109,27 @@ TEST_F(TextLayoutTest, AlignsLinesAndBlocksInTheRectangle) {
 TEST_F(TextLayoutTest, OverflowModesKeepCutOrEllipsizeExtraLines) {
   const std::string text = "one\ntwo\nthree\nfour\nfive";
   const Vec2 size(200, 50);  // two and a half lines of 20
-  const TextLayoutResult overflow = Lay(text, size, TextAlignment::UpperLeft, TextOverflow::Overflow);
+  const TextLayoutResult overflow =
+      Lay(text, size, TextAlignment::UpperLeft, TextOverflow::Overflow);
   EXPECT_EQ(overflow.lineCount, 5);
   EXPECT_LT(Lowest(overflow), 0);
 
-  const TextLayoutResult truncate = Lay(text, size, TextAlignment::UpperLeft, TextOverflow::Truncate);
+  const TextLayoutResult truncate =
+      Lay(text, size, TextAlignment::UpperLeft, TextOverflow::Truncate);
   EXPECT_EQ(truncate.lineCount, 2);
   EXPECT_GE(Lowest(truncate), 0);
   EXPECT_EQ(truncate.glyphs.size(), 6u);  // "one", "two"
 
-  const TextLayoutResult ellipsis = Lay(text, size, TextAlignment::UpperLeft, TextOverflow::Ellipsis);
+  const TextLayoutResult ellipsis =
+      Lay(text, size, TextAlignment::UpperLeft, TextOverflow::Ellipsis);
   ASSERT_EQ(ellipsis.lineCount, 2);
   ASSERT_FALSE(ellipsis.glyphs.empty());
   const Glyph& dots = font->Find(0x2026);
   EXPECT_FLOAT_EQ(ellipsis.glyphs.back().uvMax.x, dots.u1) << "the cut line ends in an ellipsis";
 
   // A line too long for a text that does not wrap is cut at the width, with its ellipsis inside.
-  const TextLayoutResult wide = Lay("a very long label that goes on", {100, 20}, TextAlignment::UpperLeft,
-                                    TextOverflow::Ellipsis, false);
+  const TextLayoutResult wide = Lay("a very long label that goes on", {100, 20},
+                                    TextAlignment::UpperLeft, TextOverflow::Ellipsis, false);
   EXPECT_LE(Rightmost(wide), 100.5f);
   EXPECT_FLOAT_EQ(wide.glyphs.back().uvMax.x, dots.u1);
 }
@@ -133,12 +138,14 @@ TEST_F(TextLayoutTest, TypingShowsTheFirstCharactersWithoutReflowing) {
   const std::string text = "Mama is hungry and the pups are cold";
   const TextLayoutResult full = Lay(text, {150, 200}, TextAlignment::MiddleCenter);
   for (int visible : {0, 1, 5, 13, 100}) {
-    const TextLayoutResult part = Lay(text, {150, 200}, TextAlignment::MiddleCenter,
-                                      TextOverflow::Overflow, true, visible);
+    const TextLayoutResult part =
+        Lay(text, {150, 200}, TextAlignment::MiddleCenter, TextOverflow::Overflow, true, visible);
     int letters = 0;
-    for (int i = 0; i < std::min<int>(visible, int(text.size())); ++i) letters += text[size_t(i)] != ' ';
+    for (int i = 0; i < std::min<int>(visible, int(text.size())); ++i)
+      letters += text[size_t(i)] != ' ';
     ASSERT_EQ(int(part.glyphs.size()), letters) << visible;
-    for (size_t g = 0; g < part.glyphs.size(); ++g) EXPECT_EQ(part.glyphs[g].min, full.glyphs[g].min);
+    for (size_t g = 0; g < part.glyphs.size(); ++g)
+      EXPECT_EQ(part.glyphs[g].min, full.glyphs[g].min);
   }
 }
 
@@ -164,8 +171,9 @@ TEST_F(TextLayoutTest, CaretFollowsTheLastCharacter) {
   EXPECT_FLOAT_EQ(empty.caret.x, 0);
   EXPECT_NEAR(empty.caret.y + empty.caretHeight, 30, 1e-3f);  // the first line, at the top
   const TextLayoutResult typed = Lay("abc", {200, 30});
-  const float advances = (font->Find('a').advance + font->Find('b').advance + font->Find('c').advance) *
-                         (20 / font->LineHeight());
+  const float advances =
+      (font->Find('a').advance + font->Find('b').advance + font->Find('c').advance) *
+      (20 / font->LineHeight());
   EXPECT_NEAR(typed.caret.x, advances, 1e-3f);
   const TextLayoutResult twoLines = Lay("ab\nc", {200, 60});
   EXPECT_NEAR(twoLines.caret.y, 60 - 2 * 20, 1e-3f);  // the bottom of the second line
@@ -177,9 +185,10 @@ TEST(Utf8Decoding, DecodesCodePointsAndReplacesMalformedBytes) {
     uint32_t codePoint;
     size_t length;
   };
-  for (const Case& c : {Case{"A", 'A', 1}, Case{"\xC3\xA9", 0xE9, 2}, Case{"\xE2\x82\xAC", 0x20AC, 3},
-                        Case{"\xF0\x9F\x90\xBA", 0x1F43A, 4}, Case{"\xC3", 0xFFFD, 1},
-                        Case{"\xE2\x28\xA1", 0xFFFD, 1}, Case{"\x80", 0xFFFD, 1}}) {
+  for (const Case& c :
+       {Case{"A", 'A', 1}, Case{"\xC3\xA9", 0xE9, 2}, Case{"\xE2\x82\xAC", 0x20AC, 3},
+        Case{"\xF0\x9F\x90\xBA", 0x1F43A, 4}, Case{"\xC3", 0xFFFD, 1},
+        Case{"\xE2\x28\xA1", 0xFFFD, 1}, Case{"\x80", 0xFFFD, 1}}) {
     size_t length = 0;
     EXPECT_EQ(DecodeUtf8(c.text, length), c.codePoint) << c.text;
     EXPECT_EQ(length, c.length) << c.text;

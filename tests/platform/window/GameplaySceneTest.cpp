@@ -111,9 +111,10 @@ TEST_F(GameplayScene, ShowsTheGroundTheCampfireAndTheAnimalsWhereTheScenePutsThe
     const char* name;
     GameObject* object;
   };
-  const Landmark landmarks[] = {{"campfire", rig.world.FindObjectByPath("/World/CampfireSpot/Campfire")},
-                                {"Mama", rig.world.FindObjectByPath("/Mama")},
-                                {"a pup", pup}};
+  const Landmark landmarks[] = {
+      {"campfire", rig.world.FindObjectByPath("/World/CampfireSpot/Campfire")},
+      {"Mama", rig.world.FindObjectByPath("/Mama")},
+      {"a pup", pup}};
   for (const Landmark& l : landmarks) {
     ASSERT_NE(l.object, nullptr) << "the scene has no " << l.name;
     std::vector<MeshVisual*> visuals;
@@ -246,7 +247,8 @@ TEST_F(GameplayScene, AMouseDragOnTheLookPadTurnsTheView) {
 }
 
 TEST(ScriptedScreenshot, AScriptedRunWritesItsLastFrameToAPng) {
-  const auto folder = std::filesystem::temp_directory_path() / ("bw-shot-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("bw-shot-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   desktop::DesktopOptions o;
   o.run.scene = "RealGame";

@@ -15,14 +15,22 @@ TEST(KeyMapping, PhysicalKeysGetTheEnginesNames) {
     KeyCode key;
   };
   const Case cases[] = {
-      {SDL_SCANCODE_A, KeyCode::A},          {SDL_SCANCODE_W, KeyCode::W},
-      {SDL_SCANCODE_Z, KeyCode::Z},          {SDL_SCANCODE_1, KeyCode::Alpha1},
-      {SDL_SCANCODE_9, KeyCode::Alpha9},     {SDL_SCANCODE_0, KeyCode::Alpha0},
-      {SDL_SCANCODE_F1, KeyCode::F1},        {SDL_SCANCODE_F12, KeyCode::F12},
-      {SDL_SCANCODE_SPACE, KeyCode::Space},  {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
-      {SDL_SCANCODE_KP_ENTER, KeyCode::Return}, {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift},
-      {SDL_SCANCODE_UP, KeyCode::UpArrow},   {SDL_SCANCODE_APOSTROPHE, KeyCode::Quote},
-      {SDL_SCANCODE_CAPSLOCK, KeyCode::None}, {SDL_SCANCODE_F13, KeyCode::None},
+      {SDL_SCANCODE_A, KeyCode::A},
+      {SDL_SCANCODE_W, KeyCode::W},
+      {SDL_SCANCODE_Z, KeyCode::Z},
+      {SDL_SCANCODE_1, KeyCode::Alpha1},
+      {SDL_SCANCODE_9, KeyCode::Alpha9},
+      {SDL_SCANCODE_0, KeyCode::Alpha0},
+      {SDL_SCANCODE_F1, KeyCode::F1},
+      {SDL_SCANCODE_F12, KeyCode::F12},
+      {SDL_SCANCODE_SPACE, KeyCode::Space},
+      {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
+      {SDL_SCANCODE_KP_ENTER, KeyCode::Return},
+      {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift},
+      {SDL_SCANCODE_UP, KeyCode::UpArrow},
+      {SDL_SCANCODE_APOSTROPHE, KeyCode::Quote},
+      {SDL_SCANCODE_CAPSLOCK, KeyCode::None},
+      {SDL_SCANCODE_F13, KeyCode::None},
   };
   for (const Case& c : cases)
     EXPECT_EQ(KeyCodeFromScancode(c.scancode), c.key) << SDL_GetScancodeName(c.scancode);

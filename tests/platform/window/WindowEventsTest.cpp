@@ -237,7 +237,8 @@ TEST(WindowEvents, TypingGoesToTheFocusedInputField) {
 TEST(WindowEvents, F12SavesTheLastFrameAsAPicture) {
   WindowRig rig;
   ASSERT_TRUE(rig.Ready());
-  const auto folder = std::filesystem::temp_directory_path() / ("bw-f12-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("bw-f12-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   window::GameLoopOptions options;
   options.screenshotFolder = folder;
