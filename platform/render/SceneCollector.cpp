@@ -110,7 +110,7 @@ void SceneCollector::Collect(World& w, float aspect, FrameScene& out) {
 void SceneCollector::Walk(const Transform& t, const Mat4& parent, const Outline* outline,
                           FrameScene& out) {
   const GameObject& go = t.GetGameObject();
-  if (!go.ActiveSelf() || go.IsDestroyed()) return;
+  if (!go.ActiveInHierarchy() || go.IsDestroyed()) return;  // also objects still being loaded
   const Mat4 matrix = parent * t.LocalMatrix();
 
   for (const auto& owned : go.Components()) {
