@@ -1,12 +1,7 @@
 // Gathering a warmed-up frame allocates nothing: the collector and the frame keep their storage,
 // even with animated bones, outlines, shadows, sprites, labels and particles in the scene.
-// Counted through the global allocation functions.
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "platform/scenefx/Light.h"
 #include "platform/scenefx/Outline.h"
@@ -15,41 +10,13 @@
 #include "platform/scenefx/SpriteRenderer.h"
 #include "platform/scenefx/TextLabel.h"
 #include "tests/platform/render/CollectorTestScene.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-void* Counted(size_t size) {
-  if (counting) ++allocations;
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-}  // namespace
-
-void* operator new(size_t size) {
-  return Counted(size);
-}
-void* operator new[](size_t size) {
-  return Counted(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace rendertest {
 namespace {
 
 TEST(CollectorAllocation, SteadyFramesAllocateNothing) {
+  if (!testsupport::kAllocationCounting) GTEST_SKIP() << "the sanitizer owns the allocator";
   CollectorScene s;
   s.MainCamera({0, 2, -10}, {0, 0, 0});
   auto sprite = Sprite::FromPixels(1, 1, std::vector<uint8_t>(4, 255));
@@ -72,16 +39,14 @@ TEST(CollectorAllocation, SteadyFramesAllocateNothing) {
   s.Collect();
   s.Collect();
 
-  allocations = 0;
-  counting = true;
+  testsupport::BeginCountingAllocations();
   for (int frame = 0; frame < 10; ++frame) {
     for (Transform* t : s.world.ActiveScene()->Roots())
       if (t->GetGameObject().Name() == "Animal")
         t->GetChild(0)->SetLocalRotation(math::AngleAxis(float(frame) * 5, Vec3Right));
     s.Collect();
   }
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(testsupport::EndCountingAllocations(), 0);
   EXPECT_GT(s.frame.InstanceCount(), 39u);
   EXPECT_FALSE(s.frame.shadows.empty());
   EXPECT_FALSE(s.frame.labels.empty());
