@@ -19,9 +19,10 @@ struct ShaderGlobals {
   std::vector<std::string> names;
   std::vector<Vec4> values;
 };
+// Never destroyed: a world torn down during static destruction still writes its globals.
 ShaderGlobals& Globals() {
-  static ShaderGlobals g;
-  return g;
+  static ShaderGlobals* g = new ShaderGlobals;
+  return *g;
 }
 }  // namespace
 
