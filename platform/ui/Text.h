@@ -5,6 +5,7 @@
 // overflow are kept for the renderer, which lays the glyphs out.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/Graphic.h"
@@ -49,7 +50,8 @@ class Text final : public Graphic {
   bool wordWrap = true;
   TextOverflow overflow = TextOverflow::Overflow;
 
-  void SetText(std::string value) { text = std::move(value); }
+  // Reuses the label's storage, so a changing counter or clock allocates nothing once warm.
+  void SetText(std::string_view value) { text.assign(value.data(), value.size()); }
   int CharacterCount() const;              // characters of the displayed text, tags excluded
   int VisibleCharacterCount() const;       // min(CharacterCount, maxVisibleCharacters), at least 0
   const std::string& DisplayText() const;  // `text` without its tags

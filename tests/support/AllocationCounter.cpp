@@ -20,8 +20,13 @@ int EndCountingAllocations() {
   return allocations.load();
 }
 
+// BW_ABORT_ON_COUNTED_ALLOCATION=1 stops at the first counted allocation, so a debugger shows
+// who made it.
 void NoteAllocation() {
-  if (counting) ++allocations;
+  if (!counting) return;
+  ++allocations;
+  static const bool abortOnFirst = std::getenv("BW_ABORT_ON_COUNTED_ALLOCATION") != nullptr;
+  if (abortOnFirst) std::abort();
 }
 
 }  // namespace testsupport

@@ -1,0 +1,26 @@
+// Once warm, a frame of the gameplay scene (the family following Mama, the fire, the HUD, the
+// clock, chatter) allocates nothing: per-frame work reuses what it made earlier. The autosave
+// every 10 s of real time writes a record and is left out of the measured stretch.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/World.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace {
+
+TEST(SteadyFrame, AWarmGameplayFrameAllocatesNothing) {
+  if (!testsupport::kAllocationCounting) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+  engine::World world(engine::WorldOptions{1u});
+  ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
+  for (int i = 0; i < 610; ++i) world.Step(1.0f / 60);  // past the first autosave
+  int worst = 0;
+  for (int i = 0; i < 520; ++i) {  // the 8.7 s up to the next autosave
+    testsupport::BeginCountingAllocations();
+    world.Step(1.0f / 60);
+    worst = std::max(worst, testsupport::EndCountingAllocations());
+  }
+  EXPECT_EQ(worst, 0);
+}
+
+}  // namespace
