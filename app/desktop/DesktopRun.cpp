@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/headless/DayLength.h"
+#include "app/headless/HeadlessRun.h"
 #include "app/headless/Script.h"
 #include "app/headless/ScriptRunner.h"
 #include "platform/audio/AudioSystem.h"
@@ -26,21 +27,6 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kNoWindow = 3;
 
-bool ReadScript(const headless::HeadlessOptions& o, std::string& text, std::string& error) {
-  if (o.scriptText) return text = *o.scriptText, true;
-  if (!o.scriptFile) return true;
-  std::stringstream buffer;
-  if (*o.scriptFile == "-") {
-    buffer << std::cin.rdbuf();
-  } else {
-    std::ifstream in(*o.scriptFile);
-    if (!in) return error = "cannot read the script '" + *o.scriptFile + "'", false;
-    buffer << in.rdbuf();
-  }
-  text = buffer.str();
-  return true;
-}
-
 std::filesystem::path ScreenshotFolder() {
   const std::filesystem::path prefs = engine::PlayerPrefs::DefaultPath();
   return prefs.empty() ? std::filesystem::path(".") : prefs.parent_path() / "screenshots";
@@ -56,7 +42,7 @@ int RunScripted(const DesktopOptions& o, engine::World& world, engine::window::G
                 std::ostream& console) {
   const headless::HeadlessOptions& run = o.run;
   std::string text, error;
-  if (!ReadScript(run, text, error)) return Fail(console, error);
+  if (!headless::ReadScript(run, text, error)) return Fail(console, error);
   const headless::ScriptParseResult parsed = headless::ParseScript(text);
   if (!parsed.ok()) return Fail(console, "script " + parsed.error);
   double seconds = run.seconds.value_or(0);

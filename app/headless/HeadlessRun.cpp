@@ -28,6 +28,22 @@ Json Number(double value) {
   return Json::parse(engine::numbers::FormatDouble(value));
 }
 
+
+// Puts back what a run changes in the process, so in-process runs do not leak into each other.
+class ProcessStateGuard {
+ public:
+  ProcessStateGuard() : dataRoot(engine::Assets::DataRoot()) {}
+  ~ProcessStateGuard() {
+    engine::Log::SetEcho(false);
+    engine::Assets::SetDataRoot(dataRoot);
+  }
+
+ private:
+  std::string dataRoot;
+};
+
+}  // namespace
+
 bool ReadScript(const HeadlessOptions& o, std::string& text, std::string& error) {
   if (o.scriptText) {
     text = *o.scriptText;
@@ -45,21 +61,6 @@ bool ReadScript(const HeadlessOptions& o, std::string& text, std::string& error)
   text = buffer.str();
   return true;
 }
-
-// Puts back what a run changes in the process, so in-process runs do not leak into each other.
-class ProcessStateGuard {
- public:
-  ProcessStateGuard() : dataRoot(engine::Assets::DataRoot()) {}
-  ~ProcessStateGuard() {
-    engine::Log::SetEcho(false);
-    engine::Assets::SetDataRoot(dataRoot);
-  }
-
- private:
-  std::string dataRoot;
-};
-
-}  // namespace
 
 RunOutcome RunHeadless(const HeadlessOptions& o, std::ostream& console) {
   const auto wallStart = std::chrono::steady_clock::now();

@@ -19,4 +19,8 @@ struct RunOutcome {
 // unless options.quiet).
 RunOutcome RunHeadless(const HeadlessOptions& options, std::ostream& console);
 
+// The run's script text: given inline, read from its file, or from standard input for "-".
+// Nothing (and true) when the run has no script; false with `error` when the file cannot be read.
+bool ReadScript(const HeadlessOptions& options, std::string& text, std::string& error);
+
 }  // namespace headless
