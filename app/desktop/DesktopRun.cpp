@@ -1,9 +1,7 @@
 #include "app/desktop/DesktopRun.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/headless/DayLength.h"
 #include "app/headless/HeadlessRun.h"
