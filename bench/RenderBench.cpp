@@ -10,45 +10,35 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/OffscreenDrawing.h"
 #include "platform/engine/World.h"
-#include "platform/render/Renderer.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "platform/ui/Screen.h"
-#include "platform/window/Window.h"
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWidth = bench::OffscreenDrawing::kWidth, kHeight = bench::OffscreenDrawing::kHeight;
 constexpr float kDt = 1.0f / 60;
 
 struct Setup {
-  std::unique_ptr<engine::window::Window> window;
-  std::unique_ptr<engine::render::Renderer> renderer;
+  bench::OffscreenDrawing drawing;
+  engine::render::Renderer* renderer = nullptr;
   std::unique_ptr<engine::World> world;
   std::string error;
 
   static Setup& Get() {
     static Setup s;
-    if (!s.window && s.error.empty()) s.Open();
+    if (!s.world && s.error.empty()) s.Open();
     return s;
   }
 
   void Open() {
-    // The software renderer, off screen, whatever display or GPU this machine has.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    engine::window::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    options.vsync = false;
-    window = engine::window::Window::Open(options, error);
-    if (!window) return;
-    renderer = engine::render::Renderer::Create(error);
-    if (!renderer) return;
+    if (!drawing.Open()) {
+      error = drawing.error;
+      return;
+    }
+    renderer = drawing.renderer.get();
     engine::PlayerPrefs::Open(std::filesystem::temp_directory_path() /
                               ("bw-render-bench-" + std::to_string(getpid()) + ".sqlite"));
-    engine::ui::Screen::SetSize(kWidth, kHeight);
     world = std::make_unique<engine::World>();
     if (!world->LoadScene("RealGame")) {
       error = "RealGame did not load: " + world->LastSceneError();
@@ -61,8 +51,8 @@ struct Setup {
   }
   void Close() {
     world.reset();
-    renderer.reset();
-    window.reset();
+    renderer = nullptr;
+    drawing.Close();
   }
   bool Ready(benchmark::State& state) {
     if (!error.empty()) state.SkipWithError(error.c_str());

@@ -1,8 +1,8 @@
 #pragma once
-// Counts heap allocations while a measurement is open, for tests that prove a warmed-up path
-// allocates nothing. Linking AllocationCounter.cpp into a test program replaces the global
-// allocation functions of that program. AddressSanitizer brings its own, so there the counter
-// is off and such tests skip themselves.
+// Counts heap allocations while a measurement is open, for tests and benchmarks that prove a
+// warmed-up path allocates nothing. Linking AllocationCounter.cpp into a program replaces that
+// program's malloc family, so operator new and the C libraries' own allocations all count.
+// AddressSanitizer brings its own, so there the counter is off and such tests skip themselves.
 
 namespace testsupport {
 
