@@ -1,9 +1,14 @@
 # Shared build rules for every module, test and tool.
 
+# Every target passes through here, so executables also pick up the sanitizer runtime defaults.
 function(bw_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(BRINDLEWICK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    bw_sanitizer_defaults(${target})
   endif()
 endfunction()
 
