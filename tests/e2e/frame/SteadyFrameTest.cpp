@@ -4,16 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/engine/World.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
 
 TEST(SteadyFrame, AWarmGameplayFrameAllocatesNothing) {
-  if (!testsupport::kAllocationCounting) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+  if (!testsupport::kAllocationCounting)
+    GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
   engine::World world(engine::WorldOptions{1u});
   ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
   for (int i = 0; i < 610; ++i) world.Step(1.0f / 60);  // past the first autosave
+  // The null device's record of started sounds is test bookkeeping, not a frame's work: emptied
+  // (keeping its storage) so its growth never lands in the measured stretch.
+  world.GetSystem<engine::AudioSystem>().GetNullDevice()->ClearPlayed();
   int worst = 0;
   for (int i = 0; i < 520; ++i) {  // the 8.7 s up to the next autosave
     testsupport::BeginCountingAllocations();
