@@ -48,7 +48,26 @@ void GrowByVisual(const engine::MeshVisual& visual, Vec3& min, Vec3& max) {
 void TutorialWorldGuide::Awake() {
   ClampSettings();
   BuildArrowPool();
+  CollectPieces();
   SetTarget(nullptr);
+}
+
+void TutorialWorldGuide::CollectPieces() {
+  piecesByTree.clear();
+  allPieces.clear();
+  std::vector<WoodPickupPiece*> found;
+  for (const engine::Ref<TreeCuttable>& ref : trees) {
+    TreeCuttable* tree = ref.Get();
+    if (!tree) continue;
+    found.clear();
+    tree->GetGameObject().GetComponentsInChildren<WoodPickupPiece>(found, true);
+    TreePieces& entry = piecesByTree.emplace_back();
+    entry.tree = tree;
+    for (WoodPickupPiece* piece : found) {
+      entry.pieces.emplace_back(piece);
+      allPieces.emplace_back(piece);
+    }
+  }
 }
 
 void TutorialWorldGuide::ClampSettings() {
@@ -269,14 +288,108 @@ void TutorialWorldGuide::RebuildPath() {
   }
 }
 
-void TutorialWorldGuide::RefreshWoodTarget() {}
+void TutorialWorldGuide::FollowWoodFlow(TreeCuttable* preferredTree, int piecesToCollect,
+                                        bool pointer) {
+  autoWoodFlow = true;
+  SetMode(pointer, true);
+  pickupGoal = std::max(0, piecesToCollect);
+  if (preferredTree && preferredTree != currentTree.Get() &&
+      (preferredTree->CanChop() || !preferredTree->PiecesReleased()))
+    currentTree = preferredTree;
+  nextRefresh = 0;
+  RefreshWoodTarget();
+}
 
-bool TutorialWorldGuide::IsWoodPiece(const engine::Transform&) {
+// The first rule that applies sets the target.
+void TutorialWorldGuide::RefreshWoodTarget() {
+  const Quillmere::Recovered::WoodCarryController* carrier = woodCarry.Get();
+  if (!player || !carrier) return;
+  if (carrier->IsFull() || carrier->IsBurning()) return SetTarget(campfire.Get());
+  auto pieceTarget = [](WoodPickupPiece* piece) {
+    return piece ? &piece->GetTransform() : nullptr;
+  };
+  TreeCuttable* tree = currentTree.Get();
+  if (carrier->CarriedCount() <= 0) {
+    if (TargetIsPickablePiece()) return;
+    WoodPickupPiece* piece = FindNearestPiece(tree);
+    if (!piece && tree) piece = FindNearestPiece(nullptr);
+    if (piece) return SetTarget(pieceTarget(piece));
+    // Falling, its pieces still to come. A tree with no pieces to give never releases any, so
+    // it is no target once it has fallen.
+    if (tree && !tree->CanChop() && !tree->PiecesReleased() && HasPieces(*tree))
+      return SetTarget(&tree->GetTransform());
+    if (tree && tree->CanChop()) return SetTarget(&tree->GetTransform());
+    tree = FindNearestTree();
+    currentTree = tree;
+    return SetTarget(tree ? &tree->GetTransform() : nullptr);
+  }
+  if (pickupGoal <= 0) return SetTarget(nullptr);  // carried without a goal: nothing to show
+  if (carrier->CarriedCount() >= pickupGoal) return SetTarget(campfire.Get());
+  if (TargetIsPickablePiece()) return;
+  WoodPickupPiece* piece = FindNearestPiece(tree);
+  if (!piece && tree) piece = FindNearestPiece(nullptr);
+  SetTarget(piece ? pieceTarget(piece) : campfire.Get());
+}
+
+bool TutorialWorldGuide::TargetIsPickablePiece() const {
+  const engine::Transform* t = target.Get();
+  const WoodPickupPiece* piece = t ? t->GetGameObject().GetComponent<WoodPickupPiece>() : nullptr;
+  return piece && piece->CanPickup();
+}
+
+// Among the pieces of `source` (none when it is not a listed tree), or of every listed tree when
+// there is no source: the nearest one to the player that can be picked up, the first of equally
+// near ones. Destroyed pieces (burned ones) are skipped.
+TutorialWorldGuide::WoodPickupPiece* TutorialWorldGuide::FindNearestPiece(
+    const TreeCuttable* source) const {
+  const engine::Transform* from = player.Get();
+  if (!from) return nullptr;
+  const std::vector<engine::Ref<WoodPickupPiece>>* candidates = &allPieces;
+  if (source) {
+    candidates = nullptr;
+    for (const TreePieces& entry : piecesByTree)
+      if (entry.tree.Get() == source) candidates = &entry.pieces;
+    if (!candidates) return nullptr;
+  }
+  const Vec3 origin = from->Position();
+  WoodPickupPiece* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (const engine::Ref<WoodPickupPiece>& ref : *candidates) {
+    WoodPickupPiece* piece = ref.Get();
+    if (!piece || !piece->CanPickup()) continue;
+    const float d = glm::distance(piece->GetTransform().Position(), origin);
+    if (d < best) best = d, nearest = piece;
+  }
+  return nearest;
+}
+
+TutorialWorldGuide::TreeCuttable* TutorialWorldGuide::FindNearestTree() const {
+  const engine::Transform* from = player.Get();
+  if (!from) return nullptr;
+  const Vec3 origin = from->Position();
+  TreeCuttable* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (const engine::Ref<TreeCuttable>& ref : trees) {
+    TreeCuttable* tree = ref.Get();
+    if (!tree || !tree->CanChop()) continue;
+    const float d = glm::distance(tree->GetTransform().Position(), origin);
+    if (d < best) best = d, nearest = tree;
+  }
+  return nearest;
+}
+
+bool TutorialWorldGuide::HasPieces(const TreeCuttable& tree) const {
+  for (const TreePieces& entry : piecesByTree)
+    if (entry.tree.Get() == &tree) return !entry.pieces.empty();
   return false;
 }
 
-bool TutorialWorldGuide::IsTree(const engine::Transform&) {
-  return false;
+bool TutorialWorldGuide::IsWoodPiece(const engine::Transform& t) {
+  return t.GetGameObject().GetComponent<WoodPickupPiece>() != nullptr;
+}
+
+bool TutorialWorldGuide::IsTree(const engine::Transform& t) {
+  return t.GetGameObject().GetComponent<TreeCuttable>() != nullptr;
 }
 
 // The first agent type whose mesh joins both ends (each within reach of the mesh) with a

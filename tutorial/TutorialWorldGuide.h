@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "actions/TreeCuttable.h"
+#include "actions/WoodCarryController.h"
+#include "actions/WoodPickupPiece.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
 #include "platform/nav/NavMeshPath.h"
@@ -30,6 +33,8 @@ class TutorialWorldGuide final : public engine::Component {
     v("arrowPrefab", arrowPrefab);
     v("targetMarker", targetMarker);
     v("autoWoodFlow", autoWoodFlow);
+    v("trees", trees);
+    v("woodCarry", woodCarry);
     v("campfire", campfire);
     v("playerLook", playerLook);
     v("lookAtNewTarget", lookAtNewTarget);
@@ -55,9 +60,12 @@ class TutorialWorldGuide final : public engine::Component {
     v("pointerOnly", pointerOnly);
     v("lookOnPoint", lookOnPoint);
   }
-  // Scripted runs: a path or the pointer to the campfire, and hiding.
+  // Scripted runs: the wood flow (up to four pieces, then the fire), a path or the pointer to
+  // the campfire, and hiding.
   template <class O>
   void Operations(O& o) {
+    o("FollowWoodFlow", [this] { FollowWoodFlow(nullptr, 4, false); });
+    o("PointWoodFlow", [this] { FollowWoodFlow(nullptr, 4, true); });
     o("ShowCampfire", [this] { Show(campfire.Get()); });
     o("PointCampfire", [this] { Point(campfire.Get(), true); });
     o("Hide", [this] { Hide(); });
@@ -66,6 +74,12 @@ class TutorialWorldGuide final : public engine::Component {
   void Show(engine::Transform* newTarget);                // path mode; wood flow off
   void Point(engine::Transform* newTarget, bool lookAt);  // pointer mode; wood flow off
   void Hide();                                            // no target; wood flow off
+  // The guide picks its own targets along the wood chain: the tree to chop (`preferredTree`
+  // when it still has wood to give), its pieces until `piecesToCollect` are carried, then the
+  // campfire.
+  using TreeCuttable = Quillmere::Recovered::TreeCuttable;
+  using WoodPickupPiece = Quillmere::Recovered::WoodPickupPiece;
+  void FollowWoodFlow(TreeCuttable* preferredTree, int piecesToCollect, bool pointer);
 
   engine::Transform* Target() const { return target.Get(); }
   bool FollowsWoodFlow() const { return autoWoodFlow; }
@@ -83,7 +97,9 @@ class TutorialWorldGuide final : public engine::Component {
   engine::Ref<engine::Transform> player;
   std::string arrowPrefab;  // prefab of one ground arrow, copied into the pool
   engine::Ref<engine::Transform> targetMarker;
-  bool autoWoodFlow = true;  // the guide picks its own wood-flow targets
+  bool autoWoodFlow = true;                      // the guide picks its own wood-flow targets
+  std::vector<engine::Ref<TreeCuttable>> trees;  // the trees of the wood flow
+  engine::Ref<Quillmere::Recovered::WoodCarryController> woodCarry;
   engine::Ref<engine::Transform> campfire;
   engine::Ref<GuidedCameraLook> playerLook;
   bool lookAtNewTarget = true;
@@ -121,12 +137,27 @@ class TutorialWorldGuide final : public engine::Component {
   void SetMarkerShown(bool shown);
   std::span<const engine::Vec3> PathCorners(const engine::Vec3& start, const engine::Vec3& end);
   engine::Vec3 OnGround(const engine::Vec3& point) const;
+  void CollectPieces();
+  WoodPickupPiece* FindNearestPiece(const TreeCuttable* source) const;
+  TreeCuttable* FindNearestTree() const;
+  bool HasPieces(const TreeCuttable& tree) const;
+  bool TargetIsPickablePiece() const;
   static bool IsWoodPiece(const engine::Transform& t);
   static bool IsTree(const engine::Transform& t);
+
+  // The pieces under each listed tree, found at creation (a falling tree throws them out of
+  // its hierarchy).
+  struct TreePieces {
+    engine::Ref<TreeCuttable> tree;
+    std::vector<engine::Ref<WoodPickupPiece>> pieces;
+  };
 
   std::vector<engine::Ref<engine::Transform>> arrows;  // the pool, in creation order
   std::vector<engine::Vec3> basePositions;             // each arrow's rest on the path
   std::vector<engine::Ref<engine::MeshVisual>> targetRenderers;
+  std::vector<TreePieces> piecesByTree;
+  std::vector<engine::Ref<WoodPickupPiece>> allPieces;
+  engine::Ref<TreeCuttable> currentTree;
   engine::NavMeshPath path;  // reused by every query
   std::array<engine::Vec3, 2> straightLine{};
   engine::Ref<engine::Transform> target;
