@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/engine/Layers.h"
@@ -53,16 +54,40 @@ Transform* FindRelative(Transform& from, std::string_view rest) {
   return t;
 }
 
+// "A -> B -> A": how a name came back into the chain of files being read.
+std::string ChainText(const std::vector<std::string>& chain, const std::string& last) {
+  std::string text;
+  for (const std::string& name : chain) text += name + " -> ";
+  return text + last;
+}
+
+// Keeps a name in a chain for one scope.
+class ChainLink {
+ public:
+  ChainLink(std::vector<std::string>& chain, std::string name) : chain(chain) {
+    chain.push_back(std::move(name));
+  }
+  ChainLink(const ChainLink&) = delete;
+  ChainLink& operator=(const ChainLink&) = delete;
+  ~ChainLink() { chain.pop_back(); }
+
+ private:
+  std::vector<std::string>& chain;
+};
+
 class Builder final : public detail::RefResolver {
  public:
   Builder(World& w, Scene& s, std::string file) : world(w), scene(s), file(std::move(file)) {}
 
   GameObject* BuildObject(const Json& entry, Transform* parent, GameObject* prefabRoot) {
     const Json* obj = &entry;
+    std::optional<ChainLink> inPrefab;  // while objects of the prefab's own file are built
+    size_t prefabChildren = 0;          // children from the prefab file; the instance's follow
     if (entry.is_object() && entry.contains("prefab")) {
       // Kept for the whole build: the field pass reads components from it later.
       Json& merged = mergedDocs.emplace_back();
-      if (!MergePrefab(entry, merged)) return nullptr;
+      if (!MergePrefab(entry, merged, prefabChildren)) return nullptr;
+      inPrefab.emplace(prefabChain, entry["prefab"].get<std::string>());
       obj = &merged;
     }
     if (!obj->is_object() || !obj->contains("name") || !(*obj)["name"].is_string()) {
@@ -119,22 +144,13 @@ class Builder final : public detail::RefResolver {
     if (!errors.empty()) return nullptr;
 
     if (obj->contains("components")) {
-      const Json& comps = (*obj)["components"];
-      if (!comps.is_array()) return Fail(where + ": \"components\" must be a list"), nullptr;
-      for (const Json& c : comps) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-          return Fail(where + ": every component needs a \"type\""), nullptr;
-        for (auto it = c.begin(); it != c.end(); ++it)
-          if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
-            return Fail(where + ": component '" + c["type"].get<std::string>() + "': unknown key '" + it.key() + "'"), nullptr;
+      if (!CheckComponents(*obj, where)) return nullptr;
+      for (const Json& c : (*obj)["components"]) {
         const std::string typeName = c["type"].get<std::string>();
         const ComponentType* type = TypeRegistry::Find(typeName);
         if (!type) return Fail(where + ": unknown component type '" + typeName + "'"), nullptr;
         Component* raw = &go.AddComponent(type->create());
-        if (c.contains("enabled")) {
-          if (!c["enabled"].is_boolean()) return Fail(where + ": \"enabled\" must be true or false"), nullptr;
-          raw->SetEnabled(c["enabled"].get<bool>());
-        }
+        if (c.contains("enabled")) raw->SetEnabled(c["enabled"].get<bool>());
         pending.push_back(Pending{raw, c.contains("fields") ? &c["fields"] : nullptr, &go, prefabRoot,
                                   where + " component '" + typeName + "'"});
       }
@@ -142,8 +158,10 @@ class Builder final : public detail::RefResolver {
     if (obj->contains("children")) {
       const Json& kids = (*obj)["children"];
       if (!kids.is_array()) return Fail(where + ": \"children\" must be a list"), nullptr;
-      for (const Json& k : kids)
-        if (!BuildObject(k, &go.GetTransform(), prefabRoot)) return nullptr;
+      for (size_t i = 0; i < kids.size(); ++i) {
+        if (i == prefabChildren) inPrefab.reset();  // the instance's own children may use it
+        if (!BuildObject(kids[i], &go.GetTransform(), prefabRoot)) return nullptr;
+      }
     }
     return &go;
   }
@@ -254,36 +272,75 @@ class Builder final : public detail::RefResolver {
     return true;
   }
 
-  bool MergePrefab(const Json& entry, Json& out) {
+  // Checks the shape of an object's "components" before anything reads them, so a malformed
+  // entry is a load error naming its component rather than a JSON type error.
+  bool CheckComponents(const Json& obj, const std::string& where) {
+    if (!obj.contains("components")) return true;
+    const Json& comps = obj["components"];
+    if (!comps.is_array()) return Fail(where + ": \"components\" must be a list"), false;
+    for (size_t i = 0; i < comps.size(); ++i) {
+      const Json& c = comps[i];
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        return Fail(where + ": every component needs a \"type\" (component " +
+                    std::to_string(i + 1) + " has none)"),
+               false;
+      const std::string component = where + ": component '" + c["type"].get<std::string>() + "'";
+      for (auto it = c.begin(); it != c.end(); ++it)
+        if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
+          return Fail(component + ": unknown key '" + it.key() + "'"), false;
+      if (c.contains("enabled") && !c["enabled"].is_boolean())
+        return Fail(component + ": \"enabled\" must be true or false"), false;
+      if (c.contains("fields") && !c["fields"].is_object())
+        return Fail(component + ": \"fields\" must be an object"), false;
+    }
+    return true;
+  }
+
+  bool MergePrefab(const Json& entry, Json& out, size_t& prefabChildren) {
     if (!entry["prefab"].is_string()) return Fail("\"prefab\" must be a name"), false;
     const std::string name = entry["prefab"].get<std::string>();
     if (!Assets::IsSafeName(name)) return Fail("prefab name '" + name + "' is not a plain name"), false;
+    if (std::find(prefabChain.begin(), prefabChain.end(), name) != prefabChain.end())
+      return Fail("prefab '" + name + "' contains itself: " + ChainText(prefabChain, name)), false;
     std::string error;
-    if (!ReadJsonFile(Assets::DataRoot() + "/prefabs/" + name + ".json", out, error)) return Fail(error), false;
+    const std::string prefabFile = Assets::DataRoot() + "/prefabs/" + name + ".json";
+    if (!ReadJsonFile(prefabFile, out, error)) return Fail(error), false;
     if (!out.is_object()) return Fail("prefab '" + name + "' must be an object"), false;
+    const std::string instance = entry.contains("name") && entry["name"].is_string()
+                                     ? entry["name"].get<std::string>()
+                                     : name;
+    if (!CheckComponents(out, prefabFile + ": prefab '" + name + "'") ||
+        !CheckComponents(entry, "object '" + instance + "'"))
+      return false;
+    if (out.contains("children") && !out["children"].is_array())
+      return Fail(prefabFile + ": prefab '" + name + "': \"children\" must be a list"), false;
+    prefabChildren = out.contains("children") ? out["children"].size() : 0;
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       const std::string& key = it.key();
       if (key == "prefab") continue;
-      if (key == "components" && it->is_array()) {
-        // Same type: the instance's fields replace the prefab's, key by key.
+      if (key == "components") {
+        // Same type: the instance's fields replace the prefab's, key by key. Each prefab
+        // component takes at most one override; the rest are components of their own.
         if (!out.contains("components")) out["components"] = Json::array();
-        std::vector<bool> used(out["components"].size(), false);
+        Json& comps = out["components"];
+        const size_t prefabCount = comps.size();
+        std::vector<bool> used(prefabCount, false);
         for (const Json& oc : *it) {
-          bool matched = false;
-          for (size_t i = 0; i < out["components"].size() && oc.is_object(); ++i) {
-            Json& bc = out["components"][i];
-            if (used[i] || bc.value("type", "") != oc.value("type", "")) continue;
-            used[i] = matched = true;
-            for (auto f = oc.begin(); f != oc.end(); ++f) {
-              if (f.key() == "fields" && f->is_object() && bc.contains("fields")) {
-                for (auto ff = f->begin(); ff != f->end(); ++ff) bc["fields"][ff.key()] = *ff;
-              } else {
-                bc[f.key()] = *f;
-              }
-            }
-            break;
+          size_t i = 0;
+          while (i < prefabCount && (used[i] || comps[i]["type"] != oc["type"])) ++i;
+          if (i == prefabCount) {
+            comps.push_back(oc);
+            continue;
           }
-          if (!matched) out["components"].push_back(oc);
+          used[i] = true;
+          Json& bc = comps[i];
+          for (auto f = oc.begin(); f != oc.end(); ++f) {
+            if (f.key() == "fields" && bc.contains("fields")) {
+              for (auto ff = f->begin(); ff != f->end(); ++ff) bc["fields"][ff.key()] = *ff;
+            } else {
+              bc[f.key()] = *f;
+            }
+          }
         }
       } else if (key == "children" && it->is_array()) {
         if (!out.contains("children")) out["children"] = Json::array();
@@ -296,6 +353,7 @@ class Builder final : public detail::RefResolver {
   }
 
   std::vector<Pending> pending;
+  std::vector<std::string> prefabChain;  // the prefabs being built, outermost first
   std::deque<Json> mergedDocs;
   const Pending* current = nullptr;
 };
@@ -306,8 +364,8 @@ namespace {
 // A scene file may pull in parts: "include" names other scene files, "includeFolder" takes every
 // .json in a folder under data/scenes in name order. Parts come after the file's own objects, so
 // a part can hang objects under what came before ("parent": "/HUD").
-bool CollectParts(const Json& doc, const std::string& file, std::deque<Json>& parts,
-                  std::deque<std::string>& files, std::string& error) {
+bool CollectParts(const Json& doc, const std::string& file, std::vector<std::string>& chain,
+                  std::deque<Json>& parts, std::deque<std::string>& files, std::string& error) {
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
     error = file + ": a scene needs an \"objects\" list";
     return false;
@@ -347,10 +405,13 @@ bool CollectParts(const Json& doc, const std::string& file, std::deque<Json>& pa
     names.insert(names.end(), found.begin(), found.end());
   }
   for (const std::string& n : names) {
+    if (std::find(chain.begin(), chain.end(), n) != chain.end())
+      return error = file + ": scene '" + n + "' includes itself: " + ChainText(chain, n), false;
     const std::string partFile = Assets::DataRoot() + "/scenes/" + n + ".json";
     Json part;
     if (!ReadJsonFile(partFile, part, error)) return false;
-    if (!CollectParts(part, partFile, parts, files, error)) return false;
+    const ChainLink inPart(chain, n);
+    if (!CollectParts(part, partFile, chain, parts, files, error)) return false;
   }
   return true;
 }
@@ -368,7 +429,8 @@ bool SceneBuilder::BuildScene(World& world, Scene& scene, const std::string& nam
   Builder b(world, scene, file);
   std::deque<Json> parts;  // kept alive: fields are read from them after every part is built
   std::deque<std::string> partFiles;
-  if (!CollectParts(doc, file, parts, partFiles, error)) return false;
+  std::vector<std::string> chain{name};
+  if (!CollectParts(doc, file, chain, parts, partFiles, error)) return false;
   for (size_t i = 0; i < parts.size() && b.errors.empty(); ++i) {
     b.file = partFiles[i];
     for (const Json& obj : parts[i]["objects"])
