@@ -40,10 +40,8 @@ std::unique_ptr<Asset> LoadRecordFile(const std::string& path, const std::string
     return nullptr;
   }
   detail::Json doc;
-  try {
-    doc = detail::Json::parse(text);
-  } catch (const std::exception& e) {
-    error = path + ": malformed JSON: " + e.what();
+  if (!detail::ParseJson(text, doc, error)) {
+    error = path + ": " + error;
     return nullptr;
   }
   if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {

@@ -9,6 +9,67 @@
 
 namespace engine::detail {
 
+namespace {
+bool NestedWithinLimit(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;  // the escaped character is text, whatever it is
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+bool ParseJson(std::string_view text, Json& out, std::string& error) {
+  if (!NestedWithinLimit(text)) {
+    error = "malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return false;
+  }
+  try {
+    out = Json::parse(text.begin(), text.end());
+  } catch (const std::exception& e) {
+    error = std::string("malformed JSON: ") + e.what();
+    return false;
+  }
+  return true;
+}
+
+bool NumberToFloat(const Json& number, float& out) {
+  const double d = number.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+  out = float(d);
+  return true;
+}
+
+std::optional<int64_t> JsonInteger(const Json& number) {
+  if (number.is_number_unsigned()) {
+    const uint64_t v = number.get<uint64_t>();
+    if (v > uint64_t(std::numeric_limits<int64_t>::max())) return std::nullopt;
+    return int64_t(v);
+  }
+  if (number.is_number_integer()) return number.get<int64_t>();
+  return std::nullopt;
+}
+
+int LayerOf(const Json& layer) {
+  if (layer.is_string()) return Layers::NameToLayer(layer.get<std::string>());
+  const std::optional<int64_t> n = JsonInteger(layer);
+  return n && *n >= 0 && *n <= 31 ? int(*n) : -1;
+}
+
 // ---------------------------------------------------------------- reader
 
 JsonFieldReader::JsonFieldReader(const Json& root, bool rejectUnknownFields, const RefResolver* r)
@@ -76,8 +137,8 @@ void JsonFieldReader::LeaveElement() { Leave(); }
 void JsonFieldReader::EndList() {}
 
 void JsonFieldReader::Value(float& out) {
-  if (Current().is_number()) out = Current().get<float>();
-  else Fail("expected a number");
+  if (!Current().is_number()) return Fail("expected a number");
+  if (!NumberToFloat(Current(), out)) Fail("number out of range");
 }
 
 void JsonFieldReader::Value(double& out) {
@@ -99,10 +160,12 @@ void JsonFieldReader::ReadInteger(Int& out) {
       return Fail("number out of range");
     out = Int(v);
   } else if (j.is_number_float()) {
+    // The upper limit is 2^digits itself: the type's maximum rounds up to it as a double.
     const double d = j.get<double>();
-    if (d != std::floor(d) || d < double(std::numeric_limits<Int>::min()) ||
-        d > double(std::numeric_limits<Int>::max()))
-      return Fail("expected a whole number");
+    const double limit = std::ldexp(1.0, std::numeric_limits<Int>::digits);
+    if (d != std::floor(d)) return Fail("expected a whole number");
+    if (d < double(std::numeric_limits<Int>::min()) || d >= limit)
+      return Fail("number out of range");
     out = Int(d);
   } else {
     Fail("expected a whole number");
@@ -137,24 +200,27 @@ void JsonFieldReader::Value(float* components, int count) {
   if (!okSize) return Fail("expected a list of " + std::to_string(count) + " numbers");
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return Fail("expected a list of numbers");
-    components[i] = j[i].get<float>();
+    if (!NumberToFloat(j[i], components[i])) return Fail("number out of range");
   }
   if (count == 4 && j.size() == 3) components[3] = 1;
 }
 
 void JsonFieldReader::Value(LayerMask& out) {
   const Json& j = Current();
-  if (j.is_number_integer() || j.is_number_unsigned()) {
-    out.bits = uint32_t(j.get<int64_t>());
+  if (j.is_number_integer()) {
+    // The bits as an unsigned or a signed 32-bit number (-1 is every layer).
+    const std::optional<int64_t> bits = JsonInteger(j);
+    if (!bits || *bits < std::numeric_limits<int32_t>::min() ||
+        *bits > std::numeric_limits<uint32_t>::max())
+      return Fail("layer mask out of range");
+    out.bits = uint32_t(*bits);
     return;
   }
   if (!j.is_array()) return Fail("expected a layer mask (a number or a list of layers)");
   LayerMask mask;
   for (const auto& e : j) {
-    int layer = -1;
-    if (e.is_number_integer()) layer = e.get<int>();
-    else if (e.is_string()) layer = Layers::NameToLayer(e.get<std::string>());
-    if (layer < 0 || layer > 31) return Fail("unknown layer " + e.dump());
+    const int layer = LayerOf(e);
+    if (layer < 0) return Fail("unknown layer " + e.dump());
     mask.bits |= 1u << layer;
   }
   out = mask;
@@ -163,7 +229,10 @@ void JsonFieldReader::Value(LayerMask& out) {
 void JsonFieldReader::EnumValue(int& value, std::span<const EnumName> names) {
   const Json& j = Current();
   if (j.is_number_integer()) {
-    value = j.get<int>();
+    const std::optional<int64_t> v = JsonInteger(j);
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+      return Fail("number out of range");
+    value = int(*v);
     return;
   }
   if (j.is_string()) {
@@ -306,11 +375,7 @@ std::string WriteFieldsToJson(const FieldsFn& visit, bool pretty) {
 std::vector<std::string> ReadFieldsFromJson(std::string_view text, const FieldsFn& visit,
                                             const JsonReadOptions& options) {
   detail::Json root;
-  try {
-    root = detail::Json::parse(text.begin(), text.end());
-  } catch (const std::exception& e) {
-    return {std::string("malformed JSON: ") + e.what()};
-  }
+  if (std::string error; !detail::ParseJson(text, root, error)) return {error};
   if (!root.is_object()) return {"malformed JSON: expected an object"};
   detail::JsonFieldReader r(root, options.rejectUnknownFields, nullptr);
   r.BeginRecord();

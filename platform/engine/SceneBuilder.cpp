@@ -7,7 +7,6 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
@@ -27,10 +26,8 @@ bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  try {
-    out = Json::parse(ss.str());
-  } catch (const std::exception& e) {
-    error = path + ": malformed JSON: " + e.what();
+  if (!detail::ParseJson(ss.str(), out, error)) {
+    error = path + ": " + error;
     return false;
   }
   return true;
@@ -79,8 +76,12 @@ class Builder final : public detail::RefResolver {
  public:
   Builder(World& w, Scene& s, std::string file) : world(w), scene(s), file(std::move(file)) {}
 
-  GameObject* BuildObject(const Json& entry, Transform* parent, GameObject* prefabRoot) {
+  // `parentPath` is the parent's object path, handed down so that building stays linear in
+  // the number of objects however deep they nest.
+  GameObject* BuildObject(const Json& entry, Transform* parent, GameObject* prefabRoot,
+                          std::string_view parentPath) {
     const Json* obj = &entry;
+    std::string parentPathOfPart;       // a top-level object hung under an earlier part's object
     std::optional<ChainLink> inPrefab;  // while objects of the prefab's own file are built
     size_t prefabChildren = 0;          // children from the prefab file; the instance's follow
     if (entry.is_object() && entry.contains("prefab")) {
@@ -116,11 +117,14 @@ class Builder final : public detail::RefResolver {
         return nullptr;
       }
       parent = &p->GetTransform();
+      parentPathOfPart = PathOf(*p);
+      parentPath = parentPathOfPart;
     }
     GameObject& go = world.CreateUnbuilt(scene, (*obj)["name"].get<std::string>(), parent);
     built.push_back(&go);
     if (!prefabRoot && entry.contains("prefab")) prefabRoot = &go;
-    const std::string where = "object '" + PathOf(go) + "'";
+    const std::string path = std::string(parentPath) + "/" + go.Name();
+    const std::string where = "object '" + path + "'";
 
     if (obj->contains("active")) {
       if (!(*obj)["active"].is_boolean()) return Fail(where + ": \"active\" must be true or false"), nullptr;
@@ -128,8 +132,8 @@ class Builder final : public detail::RefResolver {
     }
     if (obj->contains("layer")) {
       const Json& l = (*obj)["layer"];
-      int layer = l.is_number_integer() ? l.get<int>() : l.is_string() ? Layers::NameToLayer(l.get<std::string>()) : -1;
-      if (layer < 0 || layer > 31) return Fail(where + ": unknown layer " + l.dump()), nullptr;
+      const int layer = detail::LayerOf(l);
+      if (layer < 0) return Fail(where + ": unknown layer " + l.dump()), nullptr;
       go.SetLayer(layer);
     }
     if (obj->contains("tag")) {
@@ -160,7 +164,7 @@ class Builder final : public detail::RefResolver {
       if (!kids.is_array()) return Fail(where + ": \"children\" must be a list"), nullptr;
       for (size_t i = 0; i < kids.size(); ++i) {
         if (i == prefabChildren) inPrefab.reset();  // the instance's own children may use it
-        if (!BuildObject(kids[i], &go.GetTransform(), prefabRoot)) return nullptr;
+        if (!BuildObject(kids[i], &go.GetTransform(), prefabRoot, path)) return nullptr;
       }
     }
     return &go;
@@ -268,7 +272,11 @@ class Builder final : public detail::RefResolver {
       Fail(where + ": \"" + key + "\" must be three numbers");
       return false;
     }
-    out = {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+    for (int i = 0; i < 3; ++i)
+      if (!detail::NumberToFloat(a[i], out[i])) {
+        Fail(where + ": \"" + key + "\" number out of range: " + a[i].dump());
+        return false;
+      }
     return true;
   }
 
@@ -434,7 +442,7 @@ bool SceneBuilder::BuildScene(World& world, Scene& scene, const std::string& nam
   for (size_t i = 0; i < parts.size() && b.errors.empty(); ++i) {
     b.file = partFiles[i];
     for (const Json& obj : parts[i]["objects"])
-      if (!b.BuildObject(obj, nullptr, nullptr)) break;
+      if (!b.BuildObject(obj, nullptr, nullptr, "")) break;
   }
   if (b.errors.empty()) b.ReadFields();
   built = b.built;
@@ -452,7 +460,8 @@ GameObject* SceneBuilder::BuildPrefab(World& world, Scene& scene, const std::str
   Builder b(world, scene, Assets::DataRoot() + "/prefabs/" + name + ".json");
   Json entry = Json::object();
   entry["prefab"] = name;
-  GameObject* root = b.BuildObject(entry, parent, nullptr);
+  const std::string parentPath = parent ? PathOf(parent->GetGameObject()) : std::string();
+  GameObject* root = b.BuildObject(entry, parent, nullptr, parentPath);
   if (root && b.errors.empty()) b.ReadFields();
   built = b.built;
   if (!b.errors.empty()) {

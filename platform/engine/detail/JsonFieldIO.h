@@ -2,11 +2,13 @@
 // Internal: field visitors over nlohmann::ordered_json. Heavy header; only engine .cpp files
 // include it.
 
+#include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/Fields.h"
 
@@ -96,5 +98,16 @@ class JsonFieldWriter final : public FieldVisitor {
 };
 
 Json FloatToJson(float value);  // shortest round-trip form
+
+// Parses outside text (data files, stored records). Nesting deeper than kMaxJsonDepth is
+// refused before the tree is built: copying and visiting a tree recurses once per level.
+// On failure `error` reads "malformed JSON: ...".
+constexpr int kMaxJsonDepth = 256;
+bool ParseJson(std::string_view text, Json& out, std::string& error);
+
+// Readers of data numbers: a value the target cannot hold is refused, never clamped or wrapped.
+bool NumberToFloat(const Json& number, float& out);      // false beyond the float range
+std::optional<int64_t> JsonInteger(const Json& number);  // integers within int64 only
+int LayerOf(const Json& layer);  // a layer number (0..31) or name; -1 when neither
 
 }  // namespace engine::detail

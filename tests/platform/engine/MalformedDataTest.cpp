@@ -3,13 +3,39 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Probe.h"
 #include "TestData.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
+
+namespace loadertest {
+
+class Numbers final : public engine::Record<Numbers> {
+ public:
+  float speed = 1;
+  int32_t count = 0;
+  int64_t big = 0;
+  engine::Vec3 offset{};
+  engine::LayerMask mask{};
+  template <class V>
+  void Fields(V& v) {
+    v("speed", speed);
+    v("count", count);
+    v("big", big);
+    v("offset", offset);
+    v("mask", mask);
+  }
+};
+ENGINE_REGISTER_ASSET(loadertest::Numbers);
+
+}  // namespace loadertest
 
 namespace {
 
 using enginetest::Probe;
+using loadertest::Numbers;
 
 std::vector<std::string> ProbeLabels(const engine::GameObject& go) {
   std::vector<Probe*> probes;
@@ -132,6 +158,104 @@ TEST_F(MalformedData, PrefabAndIncludeCyclesAreLoadErrorsNamingTheChain) {
       {"prefab": "Leaf", "name": "L1", "children": [{"prefab": "Leaf", "name": "L2"}]}]}]})");
   EXPECT_TRUE(world.LoadScene("Twice")) << world.LastSceneError();
   EXPECT_NE(world.FindObjectByPath("/T/L1/L2"), nullptr);
+}
+
+TEST_F(MalformedData, NumbersATargetCannotHoldAreLoadErrorsNamingTheField) {
+  struct Case {
+    const char* fields;
+    const char* field;
+  };
+  const Case refused[] = {
+      {R"("speed": 1e39)", "speed"},
+      {R"("speed": -3.5e38)", "speed"},
+      {R"("offset": [0, 1e39, 0])", "offset"},
+      {R"("count": 2147483648)", "count"},
+      {R"("count": 2.147483648e9)", "count"},
+      {R"("big": 9223372036854775808)", "big"},
+      {R"("big": 9.223372036854775807e18)", "big"},
+      {R"("big": -9.3e18)", "big"},
+      {R"("mask": 4294967296)", "mask"},
+      {R"("mask": ["Ground", 4294967304])", "mask"},
+  };
+  for (const Case& c : refused) {
+    data.Write("assets/Nums.json",
+               std::string(R"({"type": "Numbers", "fields": {)") + c.fields + "}}");
+    engine::Assets::UnloadAll();
+    std::string error;
+    EXPECT_EQ(engine::Assets::Load<Numbers>("Nums", &error), nullptr) << c.fields;
+    EXPECT_NE(error.find("field '" + std::string(c.field) + "'"), std::string::npos) << error;
+    EXPECT_NE(error.find("Nums.json"), std::string::npos) << error;
+  }
+
+  data.Write("assets/Nums.json",
+             R"({"type": "Numbers", "fields": {"speed": 3.4e38, "count": -2147483648,
+      "big": 9223372036854775807, "mask": -1, "offset": [-1e-50, 0, 2.5]}})");
+  const Numbers* edge = engine::Assets::Load<Numbers>("Nums");
+  ASSERT_NE(edge, nullptr);
+  EXPECT_EQ(edge->speed, 3.4e38f);
+  EXPECT_EQ(edge->count, std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(edge->big, std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(edge->mask.bits, 0xFFFFFFFFu);
+  EXPECT_EQ(edge->offset, engine::Vec3(0, 0, 2.5f));
+  data.Write("assets/Low.json",
+             R"({"type": "Numbers", "fields": {"big": -9.223372036854775808e18}})");
+  ASSERT_NE(engine::Assets::Load<Numbers>("Low"), nullptr);
+  EXPECT_EQ(engine::Assets::Load<Numbers>("Low")->big, std::numeric_limits<int64_t>::min());
+
+  data.Write("scenes/Far.json", R"({"objects": [{"name": "Far", "position": [1e39, 0, 0]}]})");
+  ExpectRefused("Far", {"Far.json", "object '/Far'", "\"position\""});
+  data.Write("scenes/Wrap.json", R"({"objects": [{"name": "Wrap", "layer": 4294967304}]})");
+  ExpectRefused("Wrap", {"object '/Wrap'", "unknown layer"});
+}
+
+// Nesting deep enough to exhaust the stack while the tree is copied, or to make object paths
+// cost more than the objects, is refused up front.
+TEST_F(MalformedData, NestingBeyondTheLimitIsALoadErrorAndDeepScenesWithinItBuild) {
+  auto nestedArrays = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  std::string chain;
+  for (int i = 0; i < 10000; ++i) chain += R"({"name": "N", "children": [)";
+  chain += R"({"name": "N"})";
+  for (int i = 0; i < 10000; ++i) chain += "]}";
+  const std::pair<const char*, std::string> files[] = {
+      {"scenes/Deep.json",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"label": )" +
+           nestedArrays(100000) + "}}]}]}"},
+      {"scenes/Deep.json", R"({"objects": [)" + chain + "]}"},
+      {"prefabs/DeepPrefab.json", nestedArrays(100000)},
+  };
+  data.Write("scenes/UsesDeepPrefab.json",
+             R"({"objects": [{"prefab": "DeepPrefab", "name": "D"}]})");
+  for (const auto& [file, text] : files) {
+    data.Write(file, text);
+    ExpectRefused(std::string(file) == "scenes/Deep.json" ? "Deep" : "UsesDeepPrefab",
+                  {"nested deeper than 256 levels"});
+  }
+  data.Write("assets/Nums.json",
+             R"({"type": "Numbers", "fields": {"offset": )" + nestedArrays(100000) + "}}");
+  std::string error;
+  EXPECT_EQ(engine::Assets::Load<Numbers>("Nums", &error), nullptr);
+  EXPECT_NE(error.find("nested deeper than 256 levels"), std::string::npos) << error;
+  Numbers record;
+  EXPECT_EQ(
+      engine::JsonUtility::FromJsonOverwrite(R"({"offset": )" + nestedArrays(300) + "}", record),
+      "malformed JSON: nested deeper than 256 levels");
+
+  // Brackets inside strings are text, not nesting.
+  data.Write(
+      "scenes/Brackets.json",
+      R"({"objects": [{"name": "B", "components": [{"type": "Probe", "fields": {"label": ")" +
+          std::string(300, '[') + R"(\"]"}}]}]})");
+  ASSERT_TRUE(world.LoadScene("Brackets")) << world.LastSceneError();
+
+  std::string nested = R"({"name": "N0"})";
+  std::string expectedPath = "/N0";
+  for (int i = 1; i < 120; ++i) {
+    nested = R"({"name": "N)" + std::to_string(i) + R"(", "children": [)" + nested + "]}";
+    expectedPath = "/N" + std::to_string(i) + expectedPath;
+  }
+  data.Write("scenes/Nested.json", R"({"objects": [)" + nested + "]}");
+  ASSERT_TRUE(world.LoadScene("Nested")) << world.LastSceneError();
+  EXPECT_NE(world.FindObjectByPath(expectedPath), nullptr);
 }
 
 }  // namespace
