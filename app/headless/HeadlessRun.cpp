@@ -12,6 +12,7 @@
 #include "app/headless/ScriptRunner.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Utf8.h"
 #include "platform/engine/World.h"
 #include "platform/math/Numbers.h"
 #include "platform/math/Random.h"
@@ -69,11 +70,14 @@ RunOutcome RunHeadless(const HeadlessOptions& o, std::ostream& console) {
   engine::Log::SetEcho(!o.quiet);
 
   Json summary = Json::object();
-  summary["scene"] = o.scene;
+  summary["scene"] = engine::utf8::EscapeInvalid(o.scene);
   summary["ok"] = false;  // placeholders keep the keys in reading order
   summary["error"] = nullptr;
   RunOutcome outcome;
-  auto finish = [&](const std::string& error) {
+  auto finish = [&](const std::string& failure) {
+    // Errors quote outside text (script lines, data, the scene name): escaped, so the summary
+    // is always valid JSON.
+    const std::string error = engine::utf8::EscapeInvalid(failure);
     outcome.error = error;
     outcome.exitCode = error.empty() ? 0 : 1;
     summary["ok"] = error.empty();
@@ -82,7 +86,7 @@ RunOutcome RunHeadless(const HeadlessOptions& o, std::ostream& console) {
     summary["errors"] = engine::Log::Count(engine::LogLevel::Error);
     summary["wallSeconds"] =
         Number(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
-    outcome.summary = summary.dump(2);
+    outcome.summary = summary.dump(2, ' ', false, Json::error_handler_t::replace);
     return outcome;
   };
 
@@ -133,7 +137,9 @@ RunOutcome RunHeadless(const HeadlessOptions& o, std::ostream& console) {
     summary["quitRequested"] = world.QuitRequested();
     Json dumps = Json::array();
     for (const Dump& d : runner.Dumps())
-      dumps.push_back({{"line", d.line}, {"target", d.target}, {"state", Json::parse(d.json)}});
+      dumps.push_back({{"line", d.line},
+                       {"target", engine::utf8::EscapeInvalid(d.target)},
+                       {"state", Json::parse(d.json)}});
     summary["dumps"] = std::move(dumps);
   };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Utf8.h"
 #include "platform/math/Numbers.h"
 
 namespace headless {
@@ -71,7 +72,9 @@ bool NormaliseValue(const std::string& raw, std::string& json, std::string& erro
     return true;
   } catch (const std::exception&) {
   }
-  const bool bareWord = raw.find_first_of(" \t\"[]{},:") == std::string::npos;
+  // A JSON string holds only well-formed UTF-8.
+  const bool bareWord =
+      raw.find_first_of(" \t\"[]{},:") == std::string::npos && engine::utf8::IsValid(raw);
   if (!bareWord) return error = "'" + raw + "' is not a JSON value", false;
   json = nlohmann::ordered_json(raw).dump();
   return true;

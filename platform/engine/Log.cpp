@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/Utf8.h"
 
 namespace engine {
 namespace {
@@ -36,7 +37,9 @@ constexpr size_t kMaxEntries = 100000;
 
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
   LogState& s = State();
-  LogEntry entry{level, std::string(message), context ? context->DebugName() : std::string()};
+  // Messages quote outside text; invalid bytes are escaped so every entry can be written as JSON.
+  LogEntry entry{level, utf8::EscapeInvalid(message),
+                 context ? context->DebugName() : std::string()};
   if (s.echo) {
     std::fprintf(stderr, "[%s] %s%s%s\n", LevelName(level), entry.message.c_str(),
                  entry.context.empty() ? "" : "  @ ", entry.context.c_str());

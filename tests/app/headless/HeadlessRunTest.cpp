@@ -7,6 +7,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/engine/Utf8.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -242,6 +243,31 @@ TEST_F(HeadlessRun, SceneErrorsFailNamingTheFileAndField) {
   r = Run("", o);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.error.find("Missing.json"), std::string::npos) << r.error;
+}
+
+TEST_F(HeadlessRun, InvalidUtf8InAScriptDataOrSceneNameIsEscapedAndTheSummaryStaysJson) {
+  data.Write("scenes/Odd.json", "{\"objects\": [{\"name\": \"Bad\xFF\"}]}");
+  struct Case {
+    const char* script;
+    const char* scene;
+    const char* escaped;  // how the byte reads in the error
+  };
+  const Case cases[] = {
+      {"wait 1\npr\xFFss Space", "Camp", "pr\\xFFss"},
+      {"set /Root/Counter#Counter mood Busy\xC3", "Camp", "Busy\\xC3"},
+      {"dump /Root/Counter\xFE", "Camp", "Counter\\xFE"},
+      {"", "Odd", "\\xFF"},
+      {"", "Camp\xED\xA0\x80", "Camp\\xED\\xA0\\x80"},
+  };
+  for (const Case& c : cases) {
+    headless::HeadlessOptions o;
+    o.scene = c.scene;
+    const auto r = Run(c.script, o);  // parses the summary: it must be valid JSON
+    EXPECT_EQ(r.exitCode, 1) << c.script;
+    EXPECT_NE(r.error.find(c.escaped), std::string::npos) << r.error;
+    EXPECT_EQ(summary["error"], r.error);
+    EXPECT_TRUE(engine::utf8::IsValid(r.summary));
+  }
 }
 
 TEST_F(HeadlessRun, RunLengthIsAMinimumAndQuitEndsTheRunAtOnce) {
