@@ -309,10 +309,16 @@ void RecoveredDayNightController::SaveProgress() {
 }
 
 std::optional<ProgressSnapshot> RecoveredDayNightController::LoadProgress() {
-  if (!engine::PlayerPrefs::HasKey(ProgressKey)) return std::nullopt;
-  std::string text = engine::PlayerPrefs::GetString(ProgressKey);
-  const ProgressReadResult read = ProgressSnapshot::FromJson(text);
-  if (read.status == ProgressReadResult::Status::Failed) {
+  std::optional<std::string> stored = engine::PlayerPrefs::GetAsText(ProgressKey);
+  if (!stored) return std::nullopt;
+  std::string text = std::move(*stored);
+  if (!engine::PlayerPrefs::HasString(ProgressKey)) {
+    // Stored under another kind (by hand, or by a build that knew more kinds): its value as
+    // text is what is kept aside.
+    engine::Log::Warning(kUnreadableProgressWarning + std::string("it is not stored as text"),
+                         this);
+  } else if (const ProgressReadResult read = ProgressSnapshot::FromJson(text);
+             read.status == ProgressReadResult::Status::Failed) {
     engine::Log::Warning(kUnreadableProgressWarning + read.failure, this);
   } else if (read.status == ProgressReadResult::Status::NotARecord || !read.record.IsValid()) {
     engine::Log::Warning(kInvalidProgressWarning, this);

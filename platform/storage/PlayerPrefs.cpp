@@ -7,6 +7,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/math/Numbers.h"
 #include "platform/storage/detail/PrefStore.h"
 
 namespace engine {
@@ -91,6 +92,21 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 bool PlayerPrefs::HasKey(std::string_view key) {
   return Session().Store().Find(key) != nullptr;
 }
+bool PlayerPrefs::HasString(std::string_view key) {
+  const storage::PrefValue* value = Session().Store().Find(key);
+  return value && std::holds_alternative<std::string>(*value);
+}
+
+std::optional<std::string> PlayerPrefs::GetAsText(std::string_view key) {
+  Session session;
+  const storage::PrefValue* value = session.Store().Find(key);
+  if (!value) return std::nullopt;
+  if (const int* i = std::get_if<int>(value)) return numbers::FormatInt64(*i);
+  if (const float* f = std::get_if<float>(value)) return numbers::FormatFloat(*f);
+  if (const std::string* text = std::get_if<std::string>(value)) return *text;
+  return std::get<storage::UnreadableValue>(*value).text;
+}
+
 void PlayerPrefs::DeleteKey(std::string_view key) {
   Session().Store().Delete(key);
 }

@@ -12,6 +12,7 @@
 // runs in memory only for the run.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,11 @@ class PlayerPrefs {
   static void SetString(std::string_view key, std::string_view value);
   static std::string GetString(std::string_view key, std::string_view defaultValue = {});
   static bool HasKey(std::string_view key);  // of any type
+  static bool HasString(std::string_view key);  // stored as a string
+  // The stored value as text whatever its kind ("42", "0.5", a string as it is, or the stored
+  // text of a kind this build cannot read); nothing when the key is absent. Lets a caller keep
+  // aside a record stored under a kind it cannot use.
+  static std::optional<std::string> GetAsText(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   static bool Save();  // false when the changes could not be written (they stay pending)

@@ -161,6 +161,32 @@ TEST_F(DayCycleTest, RejectedRecordsStartFromSceneDefaultsAndAreKeptAside) {
   }
 }
 
+TEST_F(DayCycleTest, ARecordStoredUnderAnotherKindIsRejectedAndItsValueKeptAside) {
+  const std::string warning =
+      Controller::kUnreadableProgressWarning + std::string("it is not stored as text");
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[] { engine::PlayerPrefs::SetInt(Controller::ProgressKey, 42); }, "42"},
+      {[] { engine::PlayerPrefs::SetFloat(Controller::ProgressKey, 2.5f); }, "2.5"},
+  };
+  for (const auto& [store, keptAside] : cases) {
+    engine::PlayerPrefs::DeleteAll();
+    store();
+    engine::PlayerPrefs::Save();
+    prefs.Reopen();
+    engine::Log::Clear();
+    DayCycleTestScene s;
+    s.Begin();
+    ASSERT_EQ(Warnings(), 1u) << keptAside;
+    EXPECT_EQ(engine::Log::Entries().back().message, warning);
+    EXPECT_EQ(s.controller->Day(), 1);
+    s.controller->SaveProgress();
+    s.Frame();
+    prefs.Reopen();
+    EXPECT_EQ(engine::PlayerPrefs::GetString(Controller::RejectedProgressKey), keptAside);
+    EXPECT_EQ(StoredRecord()["day"], 1);
+  }
+}
+
 TEST_F(DayCycleTest, TheRejectedCopyIsWrittenOnceAndAValidRecordLeavesItAlone) {
   TempPrefs::Store("{\"version\":2}");
   {

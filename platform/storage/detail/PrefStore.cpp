@@ -87,11 +87,14 @@ bool PrefStore::Load(std::string& error) {
   SqliteStatement::StepResult step;
   while ((step = select.Step()) == SqliteStatement::StepResult::Row) {
     std::string key = select.ColumnText(0);
-    switch (static_cast<Kind>(select.ColumnInt64(1))) {
+    const int64_t kind = select.ColumnInt64(1);
+    switch (static_cast<Kind>(kind)) {
       case Kind::Int: {
         const int64_t v = select.ColumnInt64(2);
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
           values.insert_or_assign(std::move(key), PrefValue(static_cast<int>(v)));
+        else
+          values.insert_or_assign(std::move(key), UnreadableValue{kind, select.ColumnText(2)});
         break;
       }
       case Kind::Float:
@@ -104,8 +107,9 @@ bool PrefStore::Load(std::string& error) {
       case Kind::String:
         values.insert_or_assign(std::move(key), select.ColumnText(2));
         break;
-      default:
-        break;  // a kind this build does not know: leave it to the build that wrote it
+      default:  // a kind this build does not know: kept for the build that wrote it
+        values.insert_or_assign(std::move(key), UnreadableValue{kind, select.ColumnText(2)});
+        break;
     }
   }
   if (step == SqliteStatement::StepResult::Failed) {
@@ -150,6 +154,7 @@ bool PrefStore::WritePending(std::string& error) {
       }
       continue;
     }
+    if (std::holds_alternative<UnreadableValue>(it->second)) continue;  // the row stays as stored
     bool bound = upsert.BindText(1, key);
     if (const int* i = std::get_if<int>(&it->second)) {
       bound =

@@ -2,6 +2,7 @@
 // The preference store behind PlayerPrefs: typed values in memory, changes written to SQLite
 // only when flushed, all of one flush in a single transaction.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,7 +15,15 @@
 
 namespace engine::storage {
 
-using PrefValue = std::variant<int, float, std::string>;
+// A stored row this build cannot read as its kind (a kind it does not know, an int beyond
+// int's range). Kept so that the key still exists and its text can be kept aside by the caller;
+// never written back, so the row stays as it is until the key is set or deleted.
+struct UnreadableValue {
+  int64_t kind;
+  std::string text;  // the stored value as SQLite gives it as text
+};
+
+using PrefValue = std::variant<int, float, std::string, UnreadableValue>;
 
 class PrefStore {
  public:

@@ -120,6 +120,43 @@ TEST_F(PlayerPrefsTest, ReadingAnotherTypeGivesTheDefaultBeforeAndAfterAFlush) {
   EXPECT_EQ(PlayerPrefs::GetString("i"), "now text");
 }
 
+TEST_F(PlayerPrefsTest, RowsThisBuildCannotReadAreKeptWithTheirTextUntilReplaced) {
+  PlayerPrefs::SetInt("i", -5);
+  PlayerPrefs::SetFloat("f", 0.5f);
+  PlayerPrefs::SetString("s", "text");
+  ASSERT_TRUE(PlayerPrefs::Save());
+  // A later build's kind, and an int no int holds, written by another process.
+  RunSql(file,
+         "INSERT INTO prefs (key, kind, value) VALUES ('future', 9, '{\"day\":4}'), "
+         "('wide', 0, 1099511627776)");
+  Reopen();
+  const std::pair<const char*, const char*> texts[] = {{"i", "-5"},
+                                                       {"f", "0.5"},
+                                                       {"s", "text"},
+                                                       {"future", "{\"day\":4}"},
+                                                       {"wide", "1099511627776"}};
+  for (const auto& [key, text] : texts) {
+    EXPECT_TRUE(PlayerPrefs::HasKey(key)) << key;
+    EXPECT_EQ(PlayerPrefs::HasString(key), std::string(key) == "s") << key;
+    EXPECT_EQ(PlayerPrefs::GetAsText(key), text) << key;
+  }
+  EXPECT_EQ(PlayerPrefs::GetAsText("none"), std::nullopt);
+  EXPECT_EQ(PlayerPrefs::GetString("future", "d"), "d");
+  EXPECT_EQ(PlayerPrefs::GetInt("wide", -1), -1);
+
+  // Saving other changes leaves those rows as they are; setting or deleting replaces them.
+  PlayerPrefs::SetInt("other", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetAsText("future"), "{\"day\":4}");
+  PlayerPrefs::SetString("future", "mine");
+  PlayerPrefs::DeleteKey("wide");
+  ASSERT_TRUE(PlayerPrefs::Save());
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetString("future"), "mine");
+  EXPECT_FALSE(PlayerPrefs::HasKey("wide"));
+}
+
 TEST_F(PlayerPrefsTest, ValuesSurviveAFlushExactly) {
   const float floats[] = {0.1f,
                           -0.0f,
