@@ -67,7 +67,7 @@ class FamilyRuntimeManager final : public engine::Component {
     v("bedtime", bedtime);
     v("fireWarm", fireWarm);
   }
-  // For scripted runs: the next day's growth and the bedtime switch.
+  // For scripted runs: the day's growth, the family's size and the bedtime switch.
   template <class O>
   void Operations(O& o) {
     o("Initialize", [this] { Initialize(); });
@@ -76,6 +76,13 @@ class FamilyRuntimeManager final : public engine::Component {
     o("EndBedtime", [this] { SetBedtime(false); });
     o("ResetNeeds", [this] { ResetNeeds(); });
     o("RefreshSleepPlaces", [this] { RefreshSleepPlaces(); });
+    o("BeginDay", [this](int day) { BeginDay(day); });
+    o("SetTotalPups",
+      [this](int64_t total, int maxActivations) { SetTotalPups(total, maxActivations); });
+    o("RestoreProgress",
+      [this](int64_t savedPups, int savedDay) { RestoreProgress(savedPups, savedDay); });
+    o("SetBedtime", [this](bool value) { SetBedtime(value); });
+    o("SetFireWarmth", [this](bool warm) { SetFireWarmth(warm); });
   }
 
   static constexpr int kMaxActivationsPerDay = 64;

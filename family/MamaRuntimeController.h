@@ -92,6 +92,8 @@ class MamaRuntimeController final : public engine::Component, public FamilyMamaL
     o("GoToBed", [this] { GoToBed(); });
     o("WakeUp", [this] { WakeUp(); });
     o("Pounce", [this] { Pounce(); });
+    o("AngryApproach", [this](engine::Transform* player) { AngryApproach(player); });
+    o("BeginKill", [this](engine::Transform* player) { BeginKill(player); });
   }
 
   void Initialize();        // idempotent start-up; begins with a walk

@@ -30,7 +30,7 @@
 namespace Quillmere {
 class AudioEvent;
 class SfxLibrary;
-}
+}  // namespace Quillmere
 
 namespace Quillmere::Recovered {
 
@@ -85,6 +85,12 @@ class PupRuntimeActor final : public engine::Component {
     o("Rebed", [this] { Rebed(); });
     o("WakeUp", [this] { WakeUp(); });
     o("ShowBadge", [this] { ShowBadge(); });
+    o("Feed", [this](bool cooked) { Feed(cooked); });
+    o("FeedFromHand", [this](engine::GameObject* meat) { FeedFromHand(meat); });
+    o("Cower", [this](float seconds) { Cower(seconds); });
+    o("Heal", [this](float amount) { Heal(amount); });
+    o("Cheer", [this](float happinessGain) { Cheer(happinessGain); });
+    o("SetName", [this](const std::string& newName) { SetName(newName); });
   }
 
   // ---- Commands
@@ -94,12 +100,12 @@ class PupRuntimeActor final : public engine::Component {
   void RestoreNeeds(float hunger, float happiness, float health, bool fed);
   void ReceiveFood(const FamilyConfig* needs, float multiplier);
   void Heal(float amount);
-  void Feed(bool cooked);                  // the player feeds it: it eats, once a day
+  void Feed(bool cooked);  // the player feeds it: it eats, once a day
   bool FeedFromHand(engine::GameObject* meat);
   void Cheer(float happinessGain);
   void GoToSleep(const engine::Vec3& position, bool warm);  // ignored while carried
   void Rebed();
-  void WakeUp();                           // back to following Mama; ignored while carried
+  void WakeUp();  // back to following Mama; ignored while carried
   void Cower(float seconds);
   void PickUp(engine::Transform* socket, const engine::Vec3& offset, float scale);
   void BeginInspect(engine::Transform* socket);
@@ -173,7 +179,7 @@ class PupRuntimeActor final : public engine::Component {
   engine::Ref<CharacterVisual> visual;      // its height sizes the pose and the aim point
   engine::Ref<engine::Transform> poseRoot;  // "VisualSlot" when not set
   engine::Ref<ProceduralCharacterAnimator> rigAnimator;  // the one on poseRoot when not set
-  engine::AssetRef<PupConfig> pupConfig;    // empty: the shared record
+  engine::AssetRef<PupConfig> pupConfig;                 // empty: the shared record
   engine::Ref<FamilyRuntimeManager> family;
   engine::Ref<engine::GameObject> needIcon;
   engine::Ref<engine::SpriteRenderer> needSprite;

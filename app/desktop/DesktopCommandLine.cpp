@@ -5,13 +5,14 @@
 namespace desktop {
 
 const char* DesktopUsage() {
-  return "usage: brindlewick [--scene NAME] [--size WIDTHxHEIGHT] [--fullscreen] [--prefs FILE]\n"
-         "                   [--data DIR] [--seed N] [--quiet]\n"
+  return "usage: brindlewick [--scene NAME] [--size WIDTHxHEIGHT] [--fullscreen] [--touch]\n"
+         "                   [--prefs FILE] [--data DIR] [--seed N] [--quiet]\n"
          "       brindlewick --screenshot FILE.png [--frames N] [--seconds S] [--day]\n"
          "                   [--script FILE|-] [--dt SECONDS] [--scene NAME] [--size WxH] ...\n"
          "Opens the game in a window (default scene RealGame). Keys: W A S D to walk, the mouse\n"
          "to look, Escape frees the mouse and a click takes it back, F11 fullscreen, F12 saves\n"
-         "a screenshot.\n"
+         "a screenshot. --touch shows the touch controls (on-screen joystick, look pad) and\n"
+         "turns mobile input on, to try the mobile layout with the mouse.\n"
          "With --screenshot it plays the run like brindlewick-headless (fixed dt, the script's\n"
          "commands), draws every frame off screen (no display needed), and writes the last one.\n";
 }
@@ -39,6 +40,8 @@ DesktopCommandLine ParseDesktopCommandLine(const std::vector<std::string>& args)
     const bool hasValue = i + 1 < args.size();
     if (a == "--fullscreen") {
       r.options.fullscreen = true;
+    } else if (a == "--touch") {
+      r.options.touch = true;
     } else if (a == "--screenshot") {
       if (!hasValue || args[i + 1].empty()) return r.error = "--screenshot needs a file name", r;
       r.options.screenshot = args[++i];

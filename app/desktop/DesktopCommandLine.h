@@ -16,6 +16,7 @@ struct DesktopOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  bool touch = false;  // the mobile layout: on-screen joystick and look pad, mouse as a finger
 };
 
 struct DesktopCommandLine {

@@ -12,6 +12,7 @@
 #include "platform/engine/Asset.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/fps/ControlsLayout.h"
 #include "platform/math/Random.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -104,10 +105,8 @@ int RunDesktop(const DesktopOptions& o, std::ostream& console) {
     engine::Device::SetBrowserCommand("xdg-open");
   }
   engine::WorldOptions worldOptions;
-  if (run.seed) {
-    engine::Random::Seed(*run.seed);
-    worldOptions.orderSeed = *run.seed;
-  }
+  if (const auto seed = run.RandomSeed()) engine::Random::Seed(*seed);
+  if (const auto seed = run.OrderSeed()) worldOptions.orderSeed = *seed;
   int code = 0;
   {
     engine::World world(worldOptions);
@@ -117,6 +116,7 @@ int RunDesktop(const DesktopOptions& o, std::ostream& console) {
     loopOptions.screenshotFolder = ScreenshotFolder();
     loopOptions.inputFromWindow = !scripted;
     engine::window::GameLoop loop(*window, *renderer, world, loopOptions);
+    const engine::ControlsLayout controls(world, o.touch);
     if (!world.LoadScene(run.scene)) {
       code = Fail(console, "scene '" + run.scene + "' did not load: " + world.LastSceneError());
     } else if (scripted) {

@@ -6,14 +6,35 @@ namespace headless {
 
 const char* Usage() {
   return "usage: brindlewick-headless [--scene NAME] [--script FILE|-] [--frames N] [--seconds S]\n"
-         "                            [--day] [--dt SECONDS] [--seed N] [--prefs FILE]\n"
-         "                            [--data DIR] [--quiet]\n"
+         "                            [--day] [--dt SECONDS] [--seed N] [--order-seed N]\n"
+         "                            [--random-seed N] [--prefs FILE] [--data DIR]\n"
+         "                            [--jsonl FILE] [--quiet]\n"
          "Loads data/scenes/NAME.json (default RealGame), runs frames of a fixed dt (default 1/60 "
          "s)\n"
          "following the script, and prints a JSON summary. The run lasts until the script ends "
          "and\n"
          "the run length (--frames, --seconds of scaled time, or --day) has passed; 1 frame when\n"
-         "neither is given.\n";
+         "neither is given. --seed N sets both --order-seed (component order) and --random-seed\n"
+         "(random draws). --jsonl FILE writes each dump, log message and failure as a JSON line\n"
+         "as it happens.\n"
+         "\n"
+         "Script commands (one a line, '#' starts a comment):\n"
+         "  wait N | wait Ns | wait Nrs          frames, scaled seconds, real seconds\n"
+         "  wait until /Path[#Component] field VALUE [timeout S]\n"
+         "                                       until the field equals VALUE (default 60 real s)\n"
+         "  timescale X\n"
+         "  press|hold|release KEY\n"
+         "  mouse move DX DY | mouse button N down|up\n"
+         "  touch begin|move|end ID X Y | touch cancel ID\n"
+         "  call /Path#Component Operation [ARG...]   ARGs: numbers, strings, true/false, null,\n"
+         "                                       object paths (/Player)\n"
+         "  set /Path#Component field VALUE\n"
+         "  expect /Path[#Component] field VALUE [within TOLERANCE]\n"
+         "  dump /Path[#Component] | dump sounds  state, or every sound started so far\n"
+         "  children /Path                       names and components of the children\n"
+         "  device online|offline | device memory MB\n"
+         "  click /Path/To/Button\n"
+         "  log | quit\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -33,7 +54,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--quiet") {
       o.quiet = true;
     } else if (a == "--scene" || a == "--script" || a == "--frames" || a == "--seconds" ||
-               a == "--dt" || a == "--seed" || a == "--prefs" || a == "--data") {
+               a == "--dt" || a == "--seed" || a == "--order-seed" || a == "--random-seed" ||
+               a == "--prefs" || a == "--data" || a == "--jsonl") {
       const std::string* v = value();
       if (!v) return fail(a + " needs a value");
       if (a == "--scene") {
@@ -44,6 +66,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         o.prefsFile = *v;
       } else if (a == "--data") {
         o.dataDir = *v;
+      } else if (a == "--jsonl") {
+        o.jsonlFile = *v;
       } else if (a == "--frames") {
         const auto n = engine::numbers::ParseInt64(*v);
         if (!n || *n < 0) return fail("--frames needs a whole number of frames, got '" + *v + "'");
@@ -60,8 +84,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       } else {
         const auto n = engine::numbers::ParseInt64(*v);
         if (!n || *n < 0 || *n > int64_t(UINT32_MAX))
-          return fail("--seed needs a whole number from 0 to 4294967295, got '" + *v + "'");
-        o.seed = uint32_t(*n);
+          return fail(a + " needs a whole number from 0 to 4294967295, got '" + *v + "'");
+        (a == "--seed" ? o.seed : a == "--order-seed" ? o.orderSeed : o.randomSeed) = uint32_t(*n);
       }
     } else {
       return fail("unknown argument '" + a + "'");

@@ -16,7 +16,12 @@ struct HeadlessOptions {
   std::optional<double> seconds;  // scaled
   bool day = false;               // one in-game day of scaled time
   float dt = 1.0f / 60;
-  std::optional<uint32_t> seed;  // randomness and component order
+  std::optional<uint32_t> seed;        // both of the two below, unless given apart
+  std::optional<uint32_t> orderSeed;   // component order within each phase
+  std::optional<uint32_t> randomSeed;  // engine::Random's draws
+  std::optional<uint32_t> OrderSeed() const { return orderSeed ? orderSeed : seed; }
+  std::optional<uint32_t> RandomSeed() const { return randomSeed ? randomSeed : seed; }
+  std::optional<std::string> jsonlFile;  // the run's record as it happens
   std::optional<std::string> prefsFile;
   std::optional<std::string> dataDir;
   bool quiet = false;

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "app/headless/DayLength.h"
+#include "app/headless/JsonLines.h"
 #include "app/headless/Script.h"
 #include "app/headless/ScriptRunner.h"
 #include "platform/engine/Asset.h"
@@ -29,12 +31,12 @@ Json Number(double value) {
   return Json::parse(engine::numbers::FormatDouble(value));
 }
 
-
 // Puts back what a run changes in the process, so in-process runs do not leak into each other.
 class ProcessStateGuard {
  public:
   ProcessStateGuard() : dataRoot(engine::Assets::DataRoot()) {}
   ~ProcessStateGuard() {
+    engine::Log::SetSink(nullptr);
     engine::Log::SetEcho(false);
     engine::Assets::SetDataRoot(dataRoot);
   }
@@ -84,6 +86,14 @@ RunOutcome RunHeadless(const HeadlessOptions& o, std::ostream& console) {
     summary["error"] = error.empty() ? Json(nullptr) : Json(error);
     summary["warnings"] = engine::Log::Count(engine::LogLevel::Warning);
     summary["errors"] = engine::Log::Count(engine::LogLevel::Error);
+    Json messages = Json::array();
+    for (const engine::LogEntry& e : engine::Log::Entries())
+      if (e.level != engine::LogLevel::Info) {
+        Json m = {{"level", LogLevelName(e.level)}, {"message", e.message}};
+        if (!e.context.empty()) m["context"] = e.context;
+        messages.push_back(std::move(m));
+      }
+    summary["messages"] = std::move(messages);
     summary["wallSeconds"] =
         Number(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
     outcome.summary = summary.dump(2, ' ', false, Json::error_handler_t::replace);
@@ -94,6 +104,14 @@ RunOutcome RunHeadless(const HeadlessOptions& o, std::ostream& console) {
     if (!std::filesystem::is_directory(*o.dataDir))
       return finish("--data: '" + *o.dataDir + "' is not a folder");
     engine::Assets::SetDataRoot(*o.dataDir);
+  }
+  std::ofstream jsonlFile;
+  std::optional<JsonLines> jsonLines;
+  if (o.jsonlFile) {
+    jsonlFile.open(*o.jsonlFile, std::ios::trunc);
+    if (!jsonlFile) return finish("--jsonl: cannot write '" + *o.jsonlFile + "'");
+    jsonLines.emplace(jsonlFile);
+    engine::Log::SetSink([&jsonLines](const engine::LogEntry& e) { jsonLines->Log(e); });
   }
   std::string scriptText, error;
   if (!ReadScript(o, scriptText, error)) return finish(error);
@@ -112,11 +130,11 @@ RunOutcome RunHeadless(const HeadlessOptions& o, std::ostream& console) {
       o.frames.value_or(lengthGiven || !parsed.script.commands.empty() ? 0 : 1);
 
   engine::WorldOptions worldOptions;
-  if (o.seed) {
-    engine::Random::Seed(*o.seed);
-    worldOptions.orderSeed = *o.seed;
-  }
+  if (const auto seed = o.RandomSeed()) engine::Random::Seed(*seed);
+  if (const auto seed = o.OrderSeed()) worldOptions.orderSeed = *seed;
   summary["seed"] = o.seed ? Json(*o.seed) : Json(nullptr);
+  summary["orderSeed"] = o.OrderSeed() ? Json(*o.OrderSeed()) : Json(nullptr);
+  summary["randomSeed"] = o.RandomSeed() ? Json(*o.RandomSeed()) : Json(nullptr);
   engine::World world(worldOptions);
 
 #if BW_HEADLESS_STORAGE
@@ -127,6 +145,7 @@ RunOutcome RunHeadless(const HeadlessOptions& o, std::ostream& console) {
 #endif
 
   ScriptRunner runner(world, o.dt, console);
+  if (jsonLines) runner.SetJsonLines(&*jsonLines);
   auto record = [&] {
     summary["frames"] = runner.Frames();
     summary["dt"] = Json::parse(engine::numbers::FormatFloat(o.dt));
@@ -145,7 +164,9 @@ RunOutcome RunHeadless(const HeadlessOptions& o, std::ostream& console) {
 
   if (!world.LoadScene(o.scene)) {
     record();
-    return finish("scene '" + o.scene + "' did not load: " + world.LastSceneError());
+    const std::string failure = "scene '" + o.scene + "' did not load: " + world.LastSceneError();
+    if (jsonLines) jsonLines->Failure(failure);
+    return finish(failure);
   }
   const bool ran = runner.Run(parsed.script) && runner.RunUntil(runFrames, runSeconds);
   record();

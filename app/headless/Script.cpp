@@ -11,6 +11,7 @@ namespace {
 
 constexpr double kMaxTimeScale = 100;   // beyond it a frame's scaled step means nothing sensible
 constexpr double kMaxWaitFrames = 1e9;  // keeps the count exact and the run finite
+constexpr double kDefaultUntilTimeout = 60;  // real seconds
 
 struct Token {
   std::string text;  // without surrounding quotes
@@ -102,16 +103,13 @@ class LineParser {
     }
     if (verb == "mouse") return Mouse(error);
     if (verb == "touch") return TouchCommand(error);
-    if (verb == "call") {
-      if (!Count(3, error)) return false;
-      cmd.target = tokens[1].text, cmd.name = tokens[2].text;
-      return Kind(CommandKind::Call);
-    }
+    if (verb == "call") return CallCommand(error);
     if (verb == "set" || verb == "expect") return FieldValue(verb == "expect", error);
-    if (verb == "dump") {
+    if (verb == "dump" || verb == "children") {
       if (!Count(2, error)) return false;
       cmd.target = tokens[1].text;
-      return Kind(CommandKind::Dump);
+      if (verb == "children") return Kind(CommandKind::Children);
+      return Kind(cmd.target == "sounds" ? CommandKind::DumpSounds : CommandKind::Dump);
     }
     if (verb == "device") return DeviceCommand(error);
     if (verb == "click") {
@@ -158,7 +156,43 @@ class LineParser {
     return true;
   }
 
+  // The token as written, quotes included, so '"/Player"' reads as JSON and '/Player' as a word.
+  std::string Raw(size_t i) const {
+    return std::string(line.substr(tokens[i].begin, tokens[i].end - tokens[i].begin));
+  }
+
+  bool CallCommand(std::string& error) {
+    if (tokens.size() < 3)
+      return error = "'call' takes a path, an operation and its arguments", false;
+    cmd.target = tokens[1].text, cmd.name = tokens[2].text;
+    for (size_t i = 3; i < tokens.size(); ++i) {
+      std::string json;
+      if (!NormaliseValue(Raw(i), json, error)) return false;
+      cmd.args.push_back(std::move(json));
+    }
+    return Kind(CommandKind::Call);
+  }
+
+  bool WaitUntil(std::string& error) {
+    if (tokens.size() < 5)
+      return error = "'wait until' takes a path, a field and a value [timeout S]", false;
+    cmd.target = tokens[2].text;
+    cmd.name = tokens[3].text;
+    cmd.number = kDefaultUntilTimeout;
+    size_t valueEnd = line.size();
+    if (tokens.size() >= 7 && tokens[tokens.size() - 2].text == "timeout") {
+      if (!Number(tokens.size() - 1, cmd.number, error)) return false;
+      if (!(cmd.number > 0) || cmd.number > kMaxWaitFrames)
+        return error = "a timeout needs seconds above 0", false;
+      valueEnd = tokens[tokens.size() - 2].begin;
+    }
+    const std::string raw = Trim(line.substr(tokens[4].begin, valueEnd - tokens[4].begin));
+    if (!NormaliseValue(raw, cmd.value, error)) return false;
+    return Kind(CommandKind::WaitUntil);
+  }
+
   bool Wait(std::string& error) {
+    if (tokens.size() >= 2 && tokens[1].text == "until") return WaitUntil(error);
     if (!Count(2, error)) return false;
     std::string amount = tokens[1].text;
     CommandKind kind = CommandKind::WaitFrames;

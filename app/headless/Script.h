@@ -7,10 +7,14 @@
 //   press KEY | hold KEY | release KEY
 //   mouse move DX DY | mouse button N down|up
 //   touch begin|move|end ID X Y | touch cancel ID
-//   call /Path#Component Operation
+//   wait until /Path[#Component] field VALUE [timeout S]
+//                                   until the field equals VALUE, S real seconds (default 60)
+//   call /Path#Component Operation [ARG...]   each ARG is JSON (a bare word reads as a string;
+//                                   object paths are strings: /Player or "/My Object")
 //   set /Path#Component field VALUE          VALUE is JSON (a bare word reads as a string)
 //   expect /Path[#Component] field VALUE [within TOLERANCE]
-//   dump /Path[#Component]
+//   dump /Path[#Component] | dump sounds   the object's state, or the sounds started so far
+//   children /Path                  the object's children: names and components
 //   device online|offline | device memory MB
 //   click /Path/To/Button
 //   log | quit
@@ -31,6 +35,7 @@ enum class CommandKind {
   WaitFrames,
   WaitSeconds,      // scaled
   WaitRealSeconds,  // unscaled
+  WaitUntil,
   TimeScale,
   Press,
   Hold,
@@ -45,6 +50,8 @@ enum class CommandKind {
   Set,
   Expect,
   Dump,
+  DumpSounds,
+  Children,
   DeviceOnline,
   DeviceOffline,
   DeviceMemory,
@@ -60,9 +67,10 @@ struct ScriptCommand {
   std::string target;               // "/Path" or "/Path#Component"
   std::string name;                 // field or operation
   std::string value;                // JSON text of set / expect
+  std::vector<std::string> args;    // JSON text of each call argument
   std::optional<double> tolerance;  // expect ... within T
   engine::KeyCode key = engine::KeyCode::None;
-  double number = 0;       // frames, seconds, time scale, megabytes
+  double number = 0;       // frames, seconds (a wait until's timeout), time scale, megabytes
   engine::Vec2 vec{0.0f};  // mouse movement, touch position
   int index = 0;           // mouse button, finger id
   bool down = false;       // mouse button state

@@ -8,8 +8,13 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/math/Numbers.h"
 #if BW_HEADLESS_DEVICE
 #include "platform/device/Device.h"
+#endif
+#if BW_HEADLESS_AUDIO
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioDevice.h"
 #endif
 #if BW_HEADLESS_UI
 #include "platform/ui/Button.h"
@@ -20,6 +25,9 @@
 #endif
 #ifndef BW_HEADLESS_UI
 #define BW_HEADLESS_UI 0
+#endif
+#ifndef BW_HEADLESS_AUDIO
+#define BW_HEADLESS_AUDIO 0
 #endif
 
 namespace headless {
@@ -52,16 +60,41 @@ bool Near(const Json& actual, const Json& expected, double tolerance) {
   return actual == expected;
 }
 
-const char* LevelName(engine::LogLevel level) {
-  switch (level) {
-    case engine::LogLevel::Info:
-      return "info";
-    case engine::LogLevel::Warning:
-      return "warning";
-    case engine::LogLevel::Error:
-      return "error";
+// A call argument from its JSON text (the parser checked it is JSON).
+engine::OperationArg ArgumentOf(const std::string& text) {
+  const Json j = Json::parse(text);
+  engine::OperationArg a;
+  if (j.is_boolean()) {
+    a.kind = engine::OperationArg::Kind::Bool;
+    a.flag = j.get<bool>();
+  } else if (j.is_number()) {
+    a.kind = engine::OperationArg::Kind::Number;
+    a.number = j.get<double>();
+    if (j.is_number_integer() && !(j.is_number_unsigned() && j.get<uint64_t>() > INT64_MAX)) {
+      a.exact = true;
+      a.integer = j.get<int64_t>();
+    }
+  } else if (j.is_string()) {
+    a.kind = engine::OperationArg::Kind::String;
+    a.text = j.get<std::string>();
+  } else if (!j.is_null()) {
+    a.kind = engine::OperationArg::Kind::String;  // arrays and objects: no parameter reads them
+    a.text = text;
   }
-  return "?";
+  return a;
+}
+
+Json FloatJson(float value) {
+  if (!std::isfinite(value)) return nullptr;
+  return Json::parse(engine::numbers::FormatFloat(value));
+}
+
+std::string Signature(const engine::OperationList::Entry& e) {
+  std::string s = e.name;
+  if (e.parameters.empty()) return s;
+  s += "(";
+  for (size_t i = 0; i < e.parameters.size(); ++i) s += (i ? ", " : "") + e.parameters[i];
+  return s + ")";
 }
 
 }  // namespace
@@ -83,7 +116,13 @@ bool ScriptRunner::Fail(std::string message) {
   error = current ? "line " + std::to_string(current->line) + ": " + message + " (" +
                         current->text + ")"
                   : std::move(message);
+  if (jsonLines) jsonLines->Failure(error);
   return false;
+}
+
+void ScriptRunner::AddDump(const ScriptCommand& c, std::string json) {
+  if (jsonLines) jsonLines->Dump(c.line, c.target, json);
+  dumps.push_back({c.line, c.target, std::move(json)});
 }
 
 void ScriptRunner::Frame() {
@@ -162,6 +201,8 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
       return WaitScaled(c.number, "wait");
     case CommandKind::WaitRealSeconds:
       return WaitReal(c.number);
+    case CommandKind::WaitUntil:
+      return WaitUntil(c);
     case CommandKind::TimeScale:
       world.GetTime().timeScale = float(c.number);
       return true;
@@ -207,7 +248,16 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
     case CommandKind::Dump: {
       InspectTarget target;
       if (!Resolve(c, target)) return false;
-      dumps.push_back({c.line, c.target, inspector.Dump(target)});
+      AddDump(c, inspector.Dump(target));
+      return true;
+    }
+    case CommandKind::DumpSounds:
+      AddDump(c, SoundsStarted());
+      return true;
+    case CommandKind::Children: {
+      InspectTarget target;
+      if (!Resolve(c, target)) return false;
+      AddDump(c, Children(target));
       return true;
     }
     case CommandKind::DeviceOnline:
@@ -218,7 +268,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
       return Click(c);
     case CommandKind::Log:
       for (const engine::LogEntry& e : engine::Log::Entries())
-        log << "[" << LevelName(e.level) << "] " << e.message
+        log << "[" << LogLevelName(e.level) << "] " << e.message
             << (e.context.empty() ? "" : " (" + e.context + ")") << "\n";
       log.flush();
       return true;
@@ -233,16 +283,81 @@ bool ScriptRunner::Call(const ScriptCommand& c) {
   InspectTarget target;
   if (!Resolve(c, target)) return false;
   if (!target.component) return Fail("call needs a component: '" + c.target + "#Component'");
-  if (engine::TypeRegistry::Call(*target.component, c.name)) return true;
+  engine::OperationCall call;
+  for (const std::string& arg : c.args) call.args.push_back(ArgumentOf(arg));
+  call.findObject = [this](std::string_view path) -> engine::GameObject* {
+    InspectTarget found;
+    std::string ignored;
+    return inspector.Resolve(path, found, ignored) ? found.object : nullptr;
+  };
+  const engine::OperationList ops = engine::TypeRegistry::OperationsOf(*target.component);
   std::string offered;
-  if (const engine::ComponentType* type =
-          engine::TypeRegistry::Find(std::type_index(typeid(*target.component)))) {
-    engine::OperationList ops;
-    type->listOperations(*target.component, ops);
-    for (const auto& e : ops.entries) offered += (offered.empty() ? "" : ", ") + e.name;
+  for (const auto& e : ops.entries) {
+    if (e.name == c.name) {
+      if (e.call(call)) return true;
+      return Fail(ObjectInspector::Describe(target) + " " + Signature(e) + " " + call.error);
+    }
+    offered += (offered.empty() ? "" : ", ") + Signature(e);
   }
   return Fail(ObjectInspector::Describe(target) + " offers no operation '" + c.name +
               "' (it offers: " + (offered.empty() ? "none" : offered) + ")");
+}
+
+bool ScriptRunner::ReadNow(const ScriptCommand& c, std::string& json, std::string& message) {
+  InspectTarget target;
+  return inspector.Resolve(c.target, target, message) &&
+         inspector.ReadField(target, c.name, json, message);
+}
+
+bool ScriptRunner::WaitUntil(const ScriptCommand& c) {
+  const Json expected = Json::parse(c.value);
+  const double end = world.GetTime().unscaledTime + c.number - kTimeSlack;
+  std::string json, lastSeen;
+  while (true) {
+    std::string message;
+    if (ReadNow(c, json, message)) {
+      if (Json::parse(json) == expected) return true;
+      lastSeen = "it was " + json;
+    } else {
+      lastSeen = message;  // the object may come later; say why it never matched
+    }
+    if (Quitting()) return true;
+    if (world.GetTime().unscaledTime >= end)
+      return Fail("waited " + Json(c.number).dump() + " s for " + c.target + " " + c.name +
+                  " to be " + expected.dump() + ", but " + lastSeen);
+    Frame();
+  }
+}
+
+std::string ScriptRunner::Children(const InspectTarget& target) const {
+  Json list = Json::array();
+  for (const engine::Transform* child : target.object->GetTransform().Children()) {
+    const engine::GameObject& go = child->GetGameObject();
+    if (go.IsDestroyed()) continue;
+    Json components = Json::array();
+    for (const auto& comp : go.Components())
+      if (!comp->IsDestroyed()) components.push_back(engine::TypeRegistry::NameOf(*comp));
+    list.push_back({{"name", go.Name()}, {"active", go.ActiveSelf()}, {"components", components}});
+  }
+  return list.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string ScriptRunner::SoundsStarted() {
+  Json list = Json::array();
+#if BW_HEADLESS_AUDIO
+  if (auto* audio = world.FindSystem<engine::AudioSystem>())
+    if (const engine::NullAudioDevice* device = audio->GetNullDevice())
+      for (const engine::AudioPlayRecord& r : device->Played())
+        list.push_back(
+            {{"clip", r.clip},
+             {"group", r.group},
+             {"position",
+              {FloatJson(r.position.x), FloatJson(r.position.y), FloatJson(r.position.z)}},
+             {"spatialBlend", FloatJson(r.spatialBlend)},
+             {"gain", FloatJson(r.gain)},
+             {"time", r.startTime}});
+#endif
+  return list.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool ScriptRunner::Expect(const ScriptCommand& c) {
@@ -261,6 +376,8 @@ bool ScriptRunner::Expect(const ScriptCommand& c) {
 
 bool ScriptRunner::Supports(CommandKind kind) {
   switch (kind) {
+    case CommandKind::DumpSounds:
+      return BW_HEADLESS_AUDIO;
     case CommandKind::DeviceOnline:
     case CommandKind::DeviceOffline:
     case CommandKind::DeviceMemory:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/JsonLines.h"
 #include "app/headless/ObjectInspector.h"
 #include "app/headless/PointerFeed.h"
 #include "app/headless/Script.h"
@@ -28,6 +29,8 @@ class ScriptRunner {
  public:
   // `log` receives the output of the script's log command.
   ScriptRunner(engine::World& world, float dt, std::ostream& log);
+  // Dumps and the failure also go to this record as they happen (none: not recorded).
+  void SetJsonLines(JsonLines* record) { jsonLines = record; }
 
   // False on the first failing command (see Error()). Stops early, successfully, once the
   // world has been asked to quit.
@@ -55,6 +58,12 @@ class ScriptRunner {
   bool Resolve(const ScriptCommand& c, InspectTarget& target);
   bool Call(const ScriptCommand& c);
   bool Expect(const ScriptCommand& c);
+  bool WaitUntil(const ScriptCommand& c);
+  // The field's value now, or false with what stands in for it ("no object ...").
+  bool ReadNow(const ScriptCommand& c, std::string& json, std::string& message);
+  void AddDump(const ScriptCommand& c, std::string json);
+  std::string Children(const InspectTarget& target) const;
+  std::string SoundsStarted();
   bool Device(const ScriptCommand& c);
   bool Click(const ScriptCommand& c);
   bool Fail(std::string message);
@@ -64,6 +73,7 @@ class ScriptRunner {
   std::ostream& log;
   ObjectInspector inspector;
   PointerFeed pointers;
+  JsonLines* jsonLines = nullptr;
   const ScriptCommand* current = nullptr;
   std::string error;
   std::vector<Dump> dumps;

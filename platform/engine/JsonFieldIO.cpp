@@ -357,7 +357,8 @@ void JsonFieldWriter::RefValue(Handle& handle, const RefType&) {
 
 void JsonFieldWriter::AssetValue(Handle& handle, const AssetType&) {
   auto* a = dynamic_cast<Asset*>(Object::Resolve(handle));
-  Current() = a ? Json("@" + a->AssetName()) : Json(nullptr);
+  // An asset made in code has no name: "@" alone would not read back as a reference.
+  Current() = a && !a->AssetName().empty() ? Json("@" + a->AssetName()) : Json(nullptr);
 }
 
 }  // namespace engine::detail

@@ -51,16 +51,22 @@ void TypeRegistry::VisitFields(Component& c, FieldVisitor& v) {
 }
 
 bool TypeRegistry::Call(Component& c, std::string_view operation) {
-  const ComponentType* t = Find(std::type_index(typeid(c)));
-  if (!t) return false;
+  OperationCall call;
+  return Call(c, operation, call) == CallResult::Done;
+}
+
+TypeRegistry::CallResult TypeRegistry::Call(Component& c, std::string_view operation,
+                                            OperationCall& call) {
+  const OperationList ops = OperationsOf(c);
+  for (const auto& e : ops.entries)
+    if (e.name == operation) return e.call(call) ? CallResult::Done : CallResult::BadArguments;
+  return CallResult::NoOperation;
+}
+
+OperationList TypeRegistry::OperationsOf(Component& c) {
   OperationList ops;
-  t->listOperations(c, ops);
-  for (auto& e : ops.entries)
-    if (e.name == operation) {
-      e.call();
-      return true;
-    }
-  return false;
+  if (const ComponentType* t = Find(std::type_index(typeid(c)))) t->listOperations(c, ops);
+  return ops;
 }
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 //   ENGINE_REGISTER_COMPONENT(Quillmere::Recovered::CampfireWarmthController);
 // The component needs `template <class V> void Fields(V&)`. Optional: a
 //   template <class O> void Operations(O& o) { o("SaveProgress", [this] { SaveProgress(); }); }
-// member names the operations it offers.
+// member names the operations it offers; an operation's lambda may take arguments (see
+// OperationList.h).
 
 #include <functional>
 #include <memory>
@@ -18,21 +19,9 @@
 #include "platform/engine/Asset.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/OperationList.h"
 
 namespace engine {
-
-// Collects named operations of one component.
-class OperationList {
- public:
-  void operator()(std::string name, std::function<void()> call) {
-    entries.push_back({std::move(name), std::move(call)});
-  }
-  struct Entry {
-    std::string name;
-    std::function<void()> call;
-  };
-  std::vector<Entry> entries;
-};
 
 struct ComponentType {
   std::string name;
@@ -46,29 +35,33 @@ class TypeRegistry {
  public:
   template <class T>
   static bool Register(std::string name) {
-    Add(ComponentType{
-        std::move(name), std::type_index(typeid(T)),
-        [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
-        [](Component& c, FieldVisitor& v) { static_cast<T&>(c).Fields(v); },
-        [](Component& c, OperationList& ops) {
-          if constexpr (requires(T& t, OperationList& o) { t.Operations(o); })
-            static_cast<T&>(c).Operations(ops);
-        }});
+    Add(ComponentType{std::move(name), std::type_index(typeid(T)),
+                      [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
+                      [](Component& c, FieldVisitor& v) { static_cast<T&>(c).Fields(v); },
+                      [](Component& c, OperationList& ops) {
+                        if constexpr (requires(T & t, OperationList & o) { t.Operations(o); })
+                          static_cast<T&>(c).Operations(ops);
+                      }});
     return true;
   }
   static const ComponentType* Find(std::string_view name);
   static const ComponentType* Find(std::type_index type);
-  static const char* NameOf(const Component& c);  // registered name, else the C++ name
+  static const char* NameOf(const Component& c);           // registered name, else the C++ name
   static void VisitFields(Component& c, FieldVisitor& v);  // no-op for unregistered types
-  // Invokes a named operation; false when the component offers none by that name.
+  // Invokes a named operation without arguments; false when the component offers none by
+  // that name (or it needs arguments).
   static bool Call(Component& c, std::string_view operation);
+  enum class CallResult { Done, NoOperation, BadArguments };
+  // With arguments; BadArguments leaves the reason in call.error and calls nothing.
+  static CallResult Call(Component& c, std::string_view operation, OperationCall& call);
+  static OperationList OperationsOf(Component& c);  // empty for unregistered types
 
  private:
   static void Add(ComponentType type);
 };
 
-#define ENGINE_REGISTER_COMPONENT(Type)                                          \
-  static const bool ENGINE_CONCAT(engineComponentRegistered_, __LINE__) =        \
+#define ENGINE_REGISTER_COMPONENT(Type)                                   \
+  static const bool ENGINE_CONCAT(engineComponentRegistered_, __LINE__) = \
       ::engine::TypeRegistry::Register<Type>(::engine::ShortTypeName(#Type))
 
 }  // namespace engine

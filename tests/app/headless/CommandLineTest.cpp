@@ -26,6 +26,22 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(defaults.scene, "RealGame");
   EXPECT_FLOAT_EQ(defaults.dt, 1.0f / 60);
   EXPECT_FALSE(defaults.seed);
+  EXPECT_FALSE(defaults.jsonlFile);
+}
+
+TEST(CommandLine, TheSeedSetsBothOrdersAndDrawsUnlessGivenApart) {
+  auto both = ParseCommandLine({"--seed", "7"}).options;
+  EXPECT_EQ(both.OrderSeed(), 7u);
+  EXPECT_EQ(both.RandomSeed(), 7u);
+  auto apart = ParseCommandLine({"--order-seed", "3", "--random-seed", "9", "--jsonl", "r.jsonl"});
+  ASSERT_TRUE(apart.error.empty()) << apart.error;
+  EXPECT_EQ(apart.options.OrderSeed(), 3u);
+  EXPECT_EQ(apart.options.RandomSeed(), 9u);
+  EXPECT_EQ(apart.options.jsonlFile, "r.jsonl");
+  auto mixed = ParseCommandLine({"--seed", "5", "--order-seed", "2"}).options;
+  EXPECT_EQ(mixed.OrderSeed(), 2u);
+  EXPECT_EQ(mixed.RandomSeed(), 5u);
+  EXPECT_EQ(ParseCommandLine({"--order-seed", "x"}).error.rfind("--order-seed needs", 0), 0u);
 }
 
 TEST(CommandLine, RejectsBadValuesWithTheOptionNamed) {

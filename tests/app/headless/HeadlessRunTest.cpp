@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -45,6 +46,15 @@ class Counter final : public engine::Component {
     o("Remember", [] { engine::PlayerPrefs::SetInt("Driver.Test", 42); });
     o("Grumble", [this] { engine::Log::Warning("The counter grumbles.", this); });
     o("LeaveGame", [] { engine::Device::Quit(); });
+    o("Add", [this](int32_t n) { count += n; });
+    o("Configure", [this](double newSpeed, bool busy, const std::string& label) {
+      speed = float(newSpeed);
+      mood = busy ? Mood::Busy : Mood::Calm;
+      engine::Log::Info("configured " + label);
+    });
+    o("Follow", [this](engine::Transform* target) {
+      offset = target ? target->Position() : engine::Vec3(-1.0f);
+    });
   }
   int32_t updates = 0;
   int32_t count = 0;
@@ -188,6 +198,62 @@ expect /Keys#KeyProbe ups 2
   EXPECT_EQ(r.exitCode, 0) << r.error;
 }
 
+TEST_F(HeadlessRun, CallsTakeNumbersBooleansStringsAndObjectPaths) {
+  const auto r = Run(R"(
+call /Root/Counter#Counter Add 5
+call /Root/Counter#Counter Add -2
+call /Root/Counter#Counter Configure 0.25 true "two words"
+call /Root/Counter#Counter Follow /Root/Counter
+dump /Root/Counter#Counter
+call /Root/Counter#Counter Follow null
+expect /Root/Counter#Counter offset [-1, -1, -1]
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.error;
+  const Json fields = Dumped(0)["fields"];
+  EXPECT_EQ(fields["count"], 3);
+  EXPECT_EQ(fields["speed"], 0.25);
+  EXPECT_EQ(fields["mood"], "Busy");
+  EXPECT_EQ(fields["offset"], Json::parse("[1, 2, 3]"));
+  EXPECT_TRUE(engine::Log::Contains("configured two words"));
+}
+
+TEST_F(HeadlessRun, WaitUntilStepsUntilTheFieldHoldsTheValue) {
+  const auto r = Run(R"(
+wait until /Root/Counter#Counter updates 42 timeout 5
+expect /Root/Counter#Counter updates 42
+wait until /Root/Counter#Counter updates 42
+children /Root
+)");
+  ASSERT_EQ(r.exitCode, 0) << r.error;
+  EXPECT_EQ(summary["frames"], 42) << "an already true condition takes no frame";
+  EXPECT_EQ(Dumped(0), Json::parse(R"([{"name": "Counter", "active": true,
+                                        "components": ["Counter"]}])"));
+}
+
+TEST_F(HeadlessRun, TheJsonLinesRecordHoldsDumpsLogMessagesAndTheFailureAsTheyHappen) {
+  headless::HeadlessOptions o;
+  const std::string file = (data.root / "run.jsonl").string();
+  o.jsonlFile = file;
+  const auto r =
+      Run("dump /Root/Counter#Counter\ncall /Root/Counter#Counter Grumble\n"
+          "expect /Root/Counter#Counter count 9\n",
+          o);
+  EXPECT_EQ(r.exitCode, 1);
+  std::ifstream in(file);
+  std::vector<Json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["kind"], "dump");
+  EXPECT_EQ(lines[0]["line"], 1);
+  EXPECT_EQ(lines[0]["state"]["fields"]["speed"], 2);
+  EXPECT_EQ(lines[1], Json::parse(R"j({"kind": "log", "level": "warning",
+      "message": "The counter grumbles.", "context": "Counter (Counter)"})j"));
+  EXPECT_EQ(lines[2]["kind"], "failure");
+  EXPECT_EQ(lines[2]["error"], r.error);
+  EXPECT_EQ(summary["messages"], Json::parse(R"j([{"level": "warning",
+      "message": "The counter grumbles.", "context": "Counter (Counter)"}])j"));
+}
+
 TEST_F(HeadlessRun, FailingCommandsStopTheRunWithTheirLineAndAClearMessage) {
   const std::pair<const char*, const char*> cases[] = {
       {"wait 1\nbogus 3\n", "script line 2: unknown command 'bogus'"},
@@ -202,7 +268,25 @@ TEST_F(HeadlessRun, FailingCommandsStopTheRunWithTheirLineAndAClearMessage) {
       {"set /Root/Counter speed 1", "line 1: set needs a component"},
       {"call /Root/Counter#Counter Fly",
        "line 1: /Root/Counter#Counter offers no operation 'Fly' (it offers: Bump, Remember, "
-       "Grumble, LeaveGame)"},
+       "Grumble, LeaveGame, Add(whole number), Configure(number, boolean, string), "
+       "Follow(object path))"},
+      {"call /Root/Counter#Counter Add",
+       "line 1: /Root/Counter#Counter Add(whole number) "
+       "takes 1 argument, got 0"},
+      {"call /Root/Counter#Counter Add 1.5",
+       "line 1: /Root/Counter#Counter Add(whole number) argument 1 must be a whole number"},
+      {"call /Root/Counter#Counter Add 3000000000",
+       "line 1: /Root/Counter#Counter Add(whole number) argument 1 must be a whole number"},
+      {"call /Root/Counter#Counter Configure 1 yes x",
+       "line 1: /Root/Counter#Counter Configure(number, boolean, string) argument 2 must be a "
+       "boolean"},
+      {"call /Root/Counter#Counter Follow /Nowhere",
+       "line 1: /Root/Counter#Counter Follow(object path) argument 1 must be a object path"},
+      {"dump /Root/Counter\nchildren /Nope", "line 2: no object at '/Nope'"},
+      {"wait until /Root/Counter#Counter count 1 timeout 0.5",
+       "line 1: waited 0.5 s for /Root/Counter#Counter count to be 1, but it was 0"},
+      {"wait until /Later#Counter count 1 timeout 0.1",
+       "line 1: waited 0.1 s for /Later#Counter count to be 1, but no object at '/Later'"},
       {"expect /Root/Counter#Counter speed 3",
        "line 1: expected /Root/Counter#Counter speed to be 3, but it is 2"},
       {"timescale 0\nwait 1s", "line 2: wait waits for scaled time, which stood still"},
@@ -312,6 +396,20 @@ TEST_F(HeadlessRun, TheSeedMakesRandomDrawsRepeatable) {
   };
   EXPECT_EQ(roll(7), roll(7));
   EXPECT_NE(roll(7), roll(8));
+
+  // The order can be shuffled apart from the draws.
+  auto rollApart = [&](uint32_t orderSeed, uint32_t randomSeed) {
+    headless::HeadlessOptions o;
+    o.orderSeed = orderSeed;
+    o.randomSeed = randomSeed;
+    Run("dump /Root/Counter#Counter", o);
+    EXPECT_EQ(summary["orderSeed"], orderSeed);
+    EXPECT_EQ(summary["randomSeed"], randomSeed);
+    return Dumped(0)["fields"]["roll"].get<double>();
+  };
+  EXPECT_EQ(rollApart(1, 7), roll(7));
+  EXPECT_EQ(rollApart(2, 7), roll(7));
+  EXPECT_NE(rollApart(1, 8), roll(7));
 }
 
 TEST_F(HeadlessRun, DeviceStateIsSetAndADeviceQuitEndsTheRun) {

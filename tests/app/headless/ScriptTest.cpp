@@ -64,6 +64,35 @@ quit
   EXPECT_EQ(c[20].kind, CommandKind::Quit);
 }
 
+TEST(Script, CallArgumentsWaitUntilAndChildren) {
+  const auto r = ParseScript(R"(call /Family#FamilyRuntimeManager SetTotalPups 12 64
+call /Mama#MamaRuntimeController BeginKill /Player
+call /A#B Name "two words" true -0.5 "/My Camp"
+wait until /Mama#MamaRuntimeController state Sleeping timeout 20
+wait until /A#B offset [0, 1] 
+children "/My Camp"
+dump sounds
+)");
+  ASSERT_TRUE(r.ok()) << r.error;
+  const auto& c = r.script.commands;
+  ASSERT_EQ(c.size(), 7u);
+  EXPECT_EQ(c[0].kind, CommandKind::Call);
+  EXPECT_EQ(c[0].name, "SetTotalPups");
+  EXPECT_EQ(c[0].args, (std::vector<std::string>{"12", "64"}));
+  EXPECT_EQ(c[1].args, (std::vector<std::string>{"\"/Player\""}));
+  EXPECT_EQ(c[2].args, (std::vector<std::string>{"\"two words\"", "true", "-0.5", "\"/My Camp\""}));
+  EXPECT_EQ(c[3].kind, CommandKind::WaitUntil);
+  EXPECT_EQ(c[3].target, "/Mama#MamaRuntimeController");
+  EXPECT_EQ(c[3].name, "state");
+  EXPECT_EQ(c[3].value, "\"Sleeping\"");
+  EXPECT_EQ(c[3].number, 20);
+  EXPECT_EQ(c[4].value, "[0,1]");
+  EXPECT_EQ(c[4].number, 60);  // the default timeout
+  EXPECT_EQ(c[5].kind, CommandKind::Children);
+  EXPECT_EQ(c[5].target, "/My Camp");
+  EXPECT_EQ(c[6].kind, CommandKind::DumpSounds);
+}
+
 TEST(Script, BadLinesFailWithTheirLineNumber) {
   const std::pair<const char*, const char*> cases[] = {
       {"wait 1\nfly away\n", "line 2: unknown command 'fly'"},
@@ -81,7 +110,11 @@ TEST(Script, BadLinesFailWithTheirLineNumber) {
       {"set /A#B field [1, 2\n", "line 1: '[1, 2' is not a JSON value"},
       {"expect /A#B f 1 within lots\n", "line 1: 'lots' is not a number"},
       {"dump \"/Unclosed\n", "line 1: unclosed quote"},
-      {"call /A#B\n", "line 1: 'call' takes 2 arguments, got 1"},
+      {"call /A#B\n", "line 1: 'call' takes a path, an operation and its arguments"},
+      {"call /A#B Op [1,\n", "line 1: '[1,' is not a JSON value"},
+      {"wait until /A#B f\n", "line 1: 'wait until' takes a path, a field and a value"},
+      {"wait until /A#B f 1 timeout 0\n", "line 1: a timeout needs seconds above 0"},
+      {"children\n", "line 1: 'children' takes 1 argument"},
       {"device sideways\n", "line 1: device takes"},
       {"quit now\n", "line 1: 'quit' takes 0 arguments"},
   };

@@ -13,9 +13,11 @@
 #include "app/headless/HeadlessRun.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/World.h"
+#include "platform/fps/ControlsLayout.h"
 #include "platform/fps/FirstPersonController.h"
 #include "platform/fps/FirstPersonInput.h"
 #include "platform/fps/FirstPersonLook.h"
+#include "platform/fps/OnScreenJoystick.h"
 #include "platform/input/InputFeed.h"
 #include "platform/math/MathUtil.h"
 #include "platform/nav/NavMesh.h"
@@ -52,7 +54,8 @@ class RealGameWorld : public ::testing::Test {
   std::vector<GameObject*> ChildrenOf(const std::string& path) const {
     std::vector<GameObject*> out;
     if (GameObject* parent = Find(path))
-      for (Transform* child : parent->GetTransform().Children()) out.push_back(&child->GetGameObject());
+      for (Transform* child : parent->GetTransform().Children())
+        out.push_back(&child->GetGameObject());
     return out;
   }
   Vec3 At(const std::string& path) const { return Find(path)->GetTransform().Position(); }
@@ -77,9 +80,9 @@ TEST_F(RealGameWorld, GroundIsAGentle120MetreSquareOnTheGroundLayer) {
                            std::abs(ground->HeightAt(x, z + 1) - h)});
     }
   }
-  EXPECT_GT(high - low, 2.0f);   // it is not a table top
+  EXPECT_GT(high - low, 2.0f);  // it is not a table top
   EXPECT_LT(high - low, 6.0f);
-  EXPECT_LT(steepest, 0.35f);    // under 20 degrees anywhere: walkable and bakeable
+  EXPECT_LT(steepest, 0.35f);  // under 20 degrees anywhere: walkable and bakeable
   // Rays find it from above, on its layer.
   const auto hit = Physics::Raycast({10, 20, 10}, {0, -1, 0}, 50, LayerMask::Of({8}));
   ASSERT_TRUE(hit);
@@ -154,7 +157,8 @@ TEST_F(RealGameWorld, NavigationMeshIsBakedAndReachesEveryMarkedPlace) {
   }
   const auto spawns = ChildrenOf("/World/ChickenSpawns");
   EXPECT_GE(spawns.size(), 4u);
-  for (GameObject* s : spawns) EXPECT_TRUE(reachable(home, s->GetTransform().Position())) << s->Name();
+  for (GameObject* s : spawns)
+    EXPECT_TRUE(reachable(home, s->GetTransform().Position())) << s->Name();
   EXPECT_EQ(spawns.front()->Name(), "Spawn_01");
 
   // Across the whole ground, around the pond and between the trees.
@@ -245,6 +249,29 @@ dump /Player#FirstPersonController
   EXPECT_NEAR(after[0].get<float>(), before[0].get<float>(), 0.01f);
   EXPECT_NEAR(after[1].get<float>(), 0.0f, 0.01f);  // the clearing is level
   EXPECT_EQ(dumps[2]["state"]["fields"]["grounded"], true);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's layouts on the shipped scene: the desktop hides the touch-only controls and lets
+// the mouse act; --touch brings them back with mobile input on.
+TEST(RealGameControls, TheDesktopLayoutHidesTouchControlsAndTheTouchLayoutShowsThem) {
+  for (const bool touch : {false, true}) {
+    World world;
+    const ControlsLayout layout(world, touch);
+    ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
+    world.StepWith(kDt, kDt);
+    auto* input = world.FindObjectByPath("/Player")->GetComponent<FirstPersonInput>();
+    EXPECT_EQ(input->MobileInput(), touch);
+    EXPECT_EQ(input->MouseActs(), !touch);
+    EXPECT_EQ(world.FindObjectByPath("/HUD/Joystick")->ActiveSelf(), touch);
+    EXPECT_EQ(world.FindObjectByPath("/HUD/LookPad")->ActiveSelf(), touch);
+    EXPECT_EQ(input->Joystick(),
+              world.FindObjectByPath("/HUD/Joystick")->GetComponent<OnScreenJoystick>())
+        << "found even while hidden";
+  }
 }
 
 }  // namespace

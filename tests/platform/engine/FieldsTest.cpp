@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "TestData.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Json.h"
@@ -152,4 +154,11 @@ TEST(AssetLoading, ErrorsNameTheFileAndFieldAndRefuseUnsafeNames) {
   EXPECT_EQ(engine::Assets::Load<Tuning>("../secrets", &error), nullptr);
   EXPECT_EQ(engine::Assets::Load<Tuning>("/etc/passwd", &error), nullptr);
   EXPECT_EQ(engine::Assets::TryLoad<Tuning>("Missing"), nullptr);
+}
+
+TEST(JsonUtility, AnAssetMadeInCodeHasNoNameAndWritesAsNull) {
+  Tuning unnamed, owner;
+  owner.others = {engine::AssetRef<Tuning>(&unnamed)};
+  const auto json = nlohmann::json::parse(engine::JsonUtility::ToJson(owner));
+  EXPECT_EQ(json["others"], nlohmann::json::parse("[null]")) << json.dump();
 }
