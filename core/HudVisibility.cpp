@@ -78,13 +78,19 @@ void EraseRestoring(Handle key) {
 
 }  // namespace
 
+HudOwner HudOwner::Unique() {
+  // The top bit keeps these apart from object handles, whose generation stays far below 2^31.
+  static uint64_t next = 0;
+  return HudOwner((uint64_t(1) << 63) | ++next);
+}
+
 void HudVisibility::Hide(Owner owner, std::span<const Ref<GameObject>> items, float fade) {
-  if (!owner) return;
+  if (owner.IsNone()) return;
   for (const Ref<GameObject>& item : items) HideOne(owner, item.Get(), fade);
 }
 
 void HudVisibility::Hide(Owner owner, std::span<GameObject* const> items, float fade) {
-  if (!owner) return;
+  if (owner.IsNone()) return;
   for (GameObject* item : items) HideOne(owner, item, fade);
 }
 
@@ -141,7 +147,7 @@ void HudVisibility::HideOne(Owner owner, GameObject* item, float fade) {
 }
 
 void HudVisibility::Show(Owner owner, float fade) {
-  if (!owner) return;
+  if (owner.IsNone()) return;
   Registry& state = State();
 
   std::vector<Handle> released;

@@ -14,6 +14,7 @@
 // Its state starts empty with the process, before any scene loads. Main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 
@@ -22,13 +23,28 @@
 
 namespace Quillmere::UI {
 
+// Who hides: a token that no other caller ever holds, even after its holder is gone (an address
+// would come back for the next allocation and release the old holder's entries).
+class HudOwner {
+ public:
+  HudOwner() = default;  // none: hides and shows nothing
+  // An engine object's identity; handles are never handed out twice.
+  explicit HudOwner(const engine::Object& object) : id(object.GetHandle().Id()) {}
+  static HudOwner Unique();  // for callers that are not engine objects (a reveal list)
+
+  bool IsNone() const { return id == 0; }
+  friend bool operator==(HudOwner, HudOwner) = default;
+
+ private:
+  explicit HudOwner(uint64_t value) : id(value) {}
+  uint64_t id = 0;
+};
+
 class HudVisibility {
  public:
   HudVisibility() = delete;
 
-  // Any non-null address serves as a token (a component, a record of a reveal list); it must
-  // stay at that address for as long as it hides something.
-  using Owner = const void*;
+  using Owner = HudOwner;
 
   // Hides each item for `owner`, fading its alpha out over `fade` real seconds (at once when 0
   // or when the item is inactive in the hierarchy). Null and destroyed items are skipped.

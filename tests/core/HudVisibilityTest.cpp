@@ -14,6 +14,7 @@
 namespace hudtest {
 namespace {
 
+using Quillmere::UI::HudOwner;
 using Quillmere::UI::HudVisibility;
 
 struct GroupState {
@@ -43,14 +44,14 @@ TEST(HudVisibility, AnObjectHiddenByTwoOwnersComesBackOnlyAfterBothWithItsFirstS
   GameObject& spare = s.Object("SprintButton");  // shows how a disabled button comes back
   auto& spareButton = spare.AddComponent<ActionButton>();
   spareButton.SetEnabled(false);
-  const int tutorial = 0, pauseMenu = 0;
+  const HudOwner tutorial = HudOwner::Unique(), pauseMenu = HudOwner::Unique();
 
-  HudVisibility::Hide(&tutorial, {&item, &spare}, 0);
+  HudVisibility::Hide(tutorial, {&item, &spare}, 0);
   EXPECT_EQ(StateOf(item), (GroupState{0, false, false}));
   EXPECT_FALSE(button.Enabled());
-  HudVisibility::Hide(&pauseMenu, {&item}, 0);  // sees the hidden look; must not save it
+  HudVisibility::Hide(pauseMenu, {&item}, 0);  // sees the hidden look; must not save it
 
-  HudVisibility::Show(&tutorial, 0);
+  HudVisibility::Show(tutorial, 0);
   EXPECT_TRUE(HudVisibility::IsHidden(&item)) << "the pause menu still hides it";
   EXPECT_FALSE(HudVisibility::IsHidden(&spare));
   EXPECT_EQ(StateOf(item), (GroupState{0, false, false}));
@@ -58,39 +59,52 @@ TEST(HudVisibility, AnObjectHiddenByTwoOwnersComesBackOnlyAfterBothWithItsFirstS
   EXPECT_FALSE(spareButton.Enabled()) << "back to the state it had: disabled";
   EXPECT_EQ(StateOf(spare), (GroupState{1, true, true}));
 
-  HudVisibility::Show(&pauseMenu, 0);
+  HudVisibility::Show(pauseMenu, 0);
   EXPECT_FALSE(HudVisibility::IsHidden(&item));
   EXPECT_EQ(StateOf(item), (GroupState{0.8f, false, true}));
   EXPECT_TRUE(button.Enabled());
   EXPECT_EQ(HudVisibility::HiddenCount(), 0u);
 }
 
+TEST(HudVisibility, AGoneOwnersTokenIsNeverAnotherOwnersEvenAtTheSameAddress) {
+  HudScene s;
+  GameObject& item = s.Object("BurnButton");
+  auto first = std::make_unique<engine::Object>();
+  const void* firstAddress = first.get();
+  HudVisibility::Hide(HudOwner(*first), {&item}, 0);
+  first.reset();
+  auto second = std::make_unique<engine::Object>();  // the allocator likely hands back the
+  HudVisibility::Show(HudOwner(*second), 0);         // same address: it must not matter
+  EXPECT_TRUE(HudVisibility::IsHidden(&item)) << "same address: " << (second.get() == firstAddress);
+  EXPECT_NE(HudOwner::Unique(), HudOwner::Unique());
+}
+
 TEST(HudVisibility, OwnersThatHideNothingOrShowTwiceAndMissingItemsChangeNothing) {
   HudScene s;
   GameObject& item = s.Object("CoinPlate");
   GameObject& gone = s.Object("Clock");
-  const int owner = 0, other = 0;
+  const HudOwner owner = HudOwner::Unique(), other = HudOwner::Unique();
 
-  HudVisibility::Show(&other, 0);  // hides nothing
-  HudVisibility::Hide(nullptr, {&item}, 0);
-  HudVisibility::Hide(&owner, {nullptr}, 0);
+  HudVisibility::Show(other, 0);  // hides nothing
+  HudVisibility::Hide(HudOwner(), {&item}, 0);
+  HudVisibility::Hide(owner, {nullptr}, 0);
   EXPECT_EQ(HudVisibility::HiddenCount(), 0u);
   EXPECT_EQ(item.GetComponent<CanvasGroup>(), nullptr) << "a null owner touches nothing";
 
-  HudVisibility::Hide(&owner, {&item, &gone}, 0);
-  HudVisibility::Hide(&owner, {&item}, 0);  // the same owner twice is one owner
-  s.world.Destroy(gone);                    // gone at the end of the next frame
+  HudVisibility::Hide(owner, {&item, &gone}, 0);
+  HudVisibility::Hide(owner, {&item}, 0);  // the same owner twice is one owner
+  s.world.Destroy(gone);                   // gone at the end of the next frame
   EXPECT_FALSE(HudVisibility::IsHidden(&gone));
   EXPECT_FALSE(HudVisibility::IsHidden(nullptr));
   s.Step();
   EXPECT_EQ(HudVisibility::HiddenCount(), 2u) << "listed until its owner shows";
-  HudVisibility::Show(&other, 0);
+  HudVisibility::Show(other, 0);
   EXPECT_TRUE(HudVisibility::IsHidden(&item));
 
-  HudVisibility::Show(&owner, 0);  // drops the destroyed object untouched
+  HudVisibility::Show(owner, 0);  // drops the destroyed object untouched
   EXPECT_FALSE(HudVisibility::IsHidden(&item));
   EXPECT_EQ(HudVisibility::HiddenCount(), 0u);
-  HudVisibility::Show(&owner, 0);
+  HudVisibility::Show(owner, 0);
   EXPECT_EQ(StateOf(item), (GroupState{1, true, true}));
 }
 
@@ -98,9 +112,9 @@ TEST(HudVisibility, FadesRunOnRealTimeAndAReHideMidFadeComesBackToTheRealAlpha) 
   HudScene s;
   GameObject& item = s.Object("Clock");
   item.AddComponent<CanvasGroup>().alpha = 0.9f;
-  const int owner = 0;
+  const HudOwner owner = HudOwner::Unique();
 
-  HudVisibility::Hide(&owner, {&item}, 0.2f);
+  HudVisibility::Hide(owner, {&item}, 0.2f);
   EXPECT_EQ(StateOf(item).alpha, 0.9f) << "the fade starts with the next frame";
   s.StepFor(0.1f, /*timeScale=*/0);
   const float midway = StateOf(item).alpha;
@@ -109,20 +123,20 @@ TEST(HudVisibility, FadesRunOnRealTimeAndAReHideMidFadeComesBackToTheRealAlpha) 
   s.StepFor(0.11f, 0);
   EXPECT_EQ(StateOf(item).alpha, 0);
 
-  HudVisibility::Show(&owner, 0.4f);
+  HudVisibility::Show(owner, 0.4f);
   s.StepFor(0.1f, 0);
   const float fadingIn = StateOf(item).alpha;
   EXPECT_GT(fadingIn, 0);
   EXPECT_LT(fadingIn, 0.9f);
   EXPECT_EQ(HudVisibility::RestoringCount(), 1u);
 
-  HudVisibility::Hide(&owner, {&item}, 0);
+  HudVisibility::Hide(owner, {&item}, 0);
   EXPECT_EQ(HudVisibility::RestoringCount(), 0u);
   EXPECT_EQ(StateOf(item).alpha, 0);
   s.StepFor(0.5f, 0);
   EXPECT_EQ(StateOf(item).alpha, 0) << "the fade in was stopped";
 
-  HudVisibility::Show(&owner, 0.3f);
+  HudVisibility::Show(owner, 0.3f);
   s.StepFor(0.31f, 0);
   EXPECT_FLOAT_EQ(StateOf(item).alpha, 0.9f) << "not the " << fadingIn << " it had mid-fade";
   EXPECT_EQ(HudVisibility::RestoringCount(), 0u) << "a finished fade leaves the list";
@@ -131,10 +145,10 @@ TEST(HudVisibility, FadesRunOnRealTimeAndAReHideMidFadeComesBackToTheRealAlpha) 
 TEST(HudVisibility, AHiddenFadeThatIsShownAgainStopsWhereItStandsAndFadesBack) {
   HudScene s;
   GameObject& item = s.Object("FamilyChip");
-  const int owner = 0;
-  HudVisibility::Hide(&owner, {&item}, 0.4f);
+  const HudOwner owner = HudOwner::Unique();
+  HudVisibility::Hide(owner, {&item}, 0.4f);
   s.StepFor(0.1f);
-  HudVisibility::Show(&owner, 0.2f);
+  HudVisibility::Show(owner, 0.2f);
   s.StepFor(0.5f);
   EXPECT_FLOAT_EQ(StateOf(item).alpha, 1) << "the fade out no longer pulls it down";
 }
@@ -150,10 +164,10 @@ TEST(HudVisibility, InactiveItemsAndFadesOfZeroChangeAlphaAtOnceBothWays) {
     HudScene s;
     GameObject& item = s.Object("Panel");
     item.SetActive(c.active);
-    const int owner = 0;
-    HudVisibility::Hide(&owner, {&item}, c.fade);
+    const HudOwner owner = HudOwner::Unique();
+    HudVisibility::Hide(owner, {&item}, c.fade);
     EXPECT_EQ(StateOf(item).alpha, 0);
-    HudVisibility::Show(&owner, c.fade);
+    HudVisibility::Show(owner, c.fade);
     EXPECT_EQ(StateOf(item).alpha, 1);
     EXPECT_EQ(HudVisibility::RestoringCount(), 0u);
   }
@@ -165,14 +179,14 @@ TEST(HudVisibility, AJoystickOnlyLosesInputAndAlwaysComesBackTakingIt) {
   item.AddComponent<Image>();
   auto& joystick = item.AddComponent<OnScreenJoystick>();
   joystick.SetEnabled(false);  // off before the hide: back on after the show
-  const int owner = 0;
+  const HudOwner owner = HudOwner::Unique();
 
-  HudVisibility::Hide(&owner, {&item}, 0.25f);
+  HudVisibility::Hide(owner, {&item}, 0.25f);
   s.StepFor(0.3f);
   EXPECT_FALSE(joystick.Enabled());
   EXPECT_EQ(StateOf(item), (GroupState{1, true, true})) << "never faded nor made non-blocking";
 
-  HudVisibility::Show(&owner, 0.25f);
+  HudVisibility::Show(owner, 0.25f);
   EXPECT_TRUE(joystick.Enabled());
   EXPECT_EQ(HudVisibility::RestoringCount(), 0u);
 }
@@ -182,12 +196,12 @@ TEST(HudVisibility, ALookPadKeepsItsAlphaButStopsTakingInput) {
   GameObject& item = s.Object("LookPad");
   item.AddComponent<Image>();
   item.AddComponent<LookPad>();
-  const int owner = 0;
+  const HudOwner owner = HudOwner::Unique();
 
-  HudVisibility::Hide(&owner, {&item}, 0.25f);
+  HudVisibility::Hide(owner, {&item}, 0.25f);
   s.StepFor(0.3f);
   EXPECT_EQ(StateOf(item), (GroupState{1, false, false}));
-  HudVisibility::Show(&owner, 0.25f);
+  HudVisibility::Show(owner, 0.25f);
   s.StepFor(0.3f);
   EXPECT_EQ(StateOf(item), (GroupState{1, true, true}));
 }
