@@ -71,7 +71,8 @@ void GameplayVfxDirector::Emit(GameplayVfxCue cue, const engine::Vec3& position)
     if (entry.cue == cue)
       for (const auto& sound : entry.sounds) Sfx::Play(sound, position);
 
-  if (activeCount >= maxConcurrent) return;
+  // An inactive director's effects would never show nor die out.
+  if (!IsActiveAndEnabled() || ActiveCount() >= maxConcurrent) return;
   const CueEntry* entry = FindEntry(cue);
   if (!entry || entry->prefab.empty()) return;
 
@@ -92,8 +93,8 @@ void GameplayVfxDirector::Emit(GameplayVfxCue cue, const engine::Vec3& position)
     system->Play(false);
   }
 
-  ++activeCount;
-  StartRoutine(Recycle(std::move(effect), &pool, std::max(0.5f, entry->maxLifetime)));
+  playing.push_back({std::move(effect), &pool, std::max(0.5f, entry->maxLifetime), 0,
+                     engine::Time::FrameCount()});
 }
 
 bool GameplayVfxDirector::TakeInstance(const std::string& prefab, TemplatePool& pool, Effect& out) {
@@ -112,23 +113,36 @@ bool GameplayVfxDirector::TakeInstance(const std::string& prefab, TemplatePool& 
   return bool(out.object);
 }
 
-engine::Routine GameplayVfxDirector::Recycle(Effect effect, TemplatePool* pool, float timeout) {
-  co_await engine::NextFrame{};
-  // Game time: the timeout stands still while the game is paused.
-  float elapsed = 0;
-  while (effect.object && elapsed < timeout && AnyAlive(effect.systems)) {
-    elapsed += engine::Time::Delta();
-    co_await engine::NextFrame{};
+void GameplayVfxDirector::Update() {
+  const uint64_t frame = engine::Time::FrameCount();
+  const float dt = engine::Time::Delta();  // game time: the timeout stands still while paused
+  for (size_t i = 0; i < playing.size();) {
+    Playing& p = playing[i];
+    if (p.startFrame == frame) {
+      ++i;
+    } else if (p.effect.object && p.elapsed < p.timeout && AnyAlive(p.effect.systems)) {
+      p.elapsed += dt;
+      ++i;
+    } else {
+      Recycle(p);
+      playing.erase(playing.begin() + std::ptrdiff_t(i));
+    }
   }
-  activeCount = std::max(0, activeCount - 1);
-  if (!effect.object) co_return;
+}
 
-  StopAndClear(effect.systems);
-  effect.object->SetActive(false);
-  if (int32_t(pool->idle.size()) < maxCachedPerPrefab)
-    pool->idle.push_back(std::move(effect));
+void GameplayVfxDirector::OnDisable() {
+  for (Playing& p : playing) Recycle(p);
+  playing.clear();
+}
+
+void GameplayVfxDirector::Recycle(Playing& done) {
+  if (!done.effect.object) return;
+  StopAndClear(done.effect.systems);
+  done.effect.object->SetActive(false);
+  if (int32_t(done.pool->idle.size()) < maxCachedPerPrefab)
+    done.pool->idle.push_back(std::move(done.effect));
   else
-    GetWorld().Destroy(*effect.object);
+    GetWorld().Destroy(*done.effect.object);
 }
 
 }  // namespace Quillmere::Recovered

@@ -62,8 +62,8 @@ class GameplayVfxDirector final : public engine::Component {
   static void Play(GameplayVfxCue cue, const engine::Vec3& position);
   static GameplayVfxDirector* Instance();  // the director in use, or none
 
-  int32_t ActiveCount() const { return activeCount; }  // effects playing now
-  size_t IdleCount(const std::string& prefab) const;   // instances waiting in its pool
+  int32_t ActiveCount() const { return int32_t(playing.size()); }  // effects playing now
+  size_t IdleCount(const std::string& prefab) const;               // instances waiting in its pool
 
   std::vector<CueEntry> cues;
   std::vector<CueSound> cueSounds;
@@ -80,16 +80,28 @@ class GameplayVfxDirector final : public engine::Component {
     std::vector<Effect> idle;          // a stack: the last one back goes out first
   };
 
+  // An effect out of the pool until it has died out or its time is up (game time).
+  struct Playing {
+    Effect effect;
+    TemplatePool* pool = nullptr;
+    float timeout = 0;
+    float elapsed = 0;
+    uint64_t startFrame = 0;  // first looked at on the next frame
+  };
+
   void Awake() override;
+  void Update() override;
+  // Effects under an inactive director are never simulated, so they go back at once.
+  void OnDisable() override;
   void OnDestroy() override;
 
   void Emit(GameplayVfxCue cue, const engine::Vec3& position);
   const CueEntry* FindEntry(GameplayVfxCue cue) const;
   bool TakeInstance(const std::string& prefab, TemplatePool& pool, Effect& out);
-  engine::Routine Recycle(Effect effect, TemplatePool* pool, float timeout);
+  void Recycle(Playing& done);
 
   std::unordered_map<std::string, TemplatePool> cached;  // nodes: pointers stay valid
-  int32_t activeCount = 0;
+  std::vector<Playing> playing;                          // in the order they started
 };
 
 }  // namespace Quillmere::Recovered

@@ -118,6 +118,24 @@ TEST_F(DirectorTest, TheTwentyFifthLiveEffectOnlySoundsUntilOneIsRecycled) {
   EXPECT_EQ(director.IdleCount("vfx/Forever"), 0u);
 }
 
+TEST_F(DirectorTest, TheLiveCountFollowsTheEffectsAliveWhenTheDirectorIsDeactivated) {
+  GameplayVfxDirector& director = MakeDirector();
+  for (int i = 0; i < 24; ++i) GameplayVfxDirector::Play(GameplayVfxCue::TreeHit, {});
+  director.GetGameObject().SetActive(false);
+  EXPECT_EQ(director.ActiveCount(), 0) << "an inactive director's effects are not alive";
+  EXPECT_EQ(ActiveEffects(director), 0u);
+  for (int i = 0; i < 30; ++i) GameplayVfxDirector::Play(GameplayVfxCue::TreeHit, {});
+  t.Step();
+  EXPECT_EQ(director.ActiveCount(), 0) << "nothing shows, so nothing is counted";
+
+  director.GetGameObject().SetActive(true);
+  GameplayVfxDirector::Play(GameplayVfxCue::TreeHit, {});
+  EXPECT_EQ(director.ActiveCount(), 1);
+  EXPECT_EQ(ActiveEffects(director), 1u) << "particles show again";
+  director.SetEnabled(false);
+  EXPECT_EQ(director.ActiveCount(), 0);
+}
+
 TEST_F(DirectorTest, RecyclingCountsGameTimeAndWaitsWhilePaused) {
   GameplayVfxDirector& director = MakeDirector();
   GameplayVfxDirector::Play(GameplayVfxCue::CoinGain, {});  // never dies; lifetime 0.2 -> 0.5
