@@ -19,6 +19,8 @@
 #include "core/Sfx.h"
 #include "family/FamilyRuntimeManager.h"
 #include "family/PupRuntimeActor.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
@@ -78,6 +80,44 @@ class PupBodiesRun : public ::testing::Test {
   std::ostringstream console;
   std::unique_ptr<headless::ScriptRunner> runner;
 };
+
+// The player's camera carries the ears: a pup's chirp is louder beside the player than across
+// the clearing, and panned to the side the pup is on.
+TEST_F(PupBodiesRun, APupsVoiceIsHeardFromThePlayersCamera) {
+  ASSERT_NO_FATAL_FAILURE(Run("wait 1s\n"));
+  const std::vector<PupRuntimeActor*> pups = Visible();
+  ASSERT_FALSE(pups.empty());
+  PupRuntimeActor& pup = *pups.front();
+  const auto* family = world->FindFirstObjectByType<FamilyRuntimeManager>();
+  const Quillmere::AudioEvent* chirp = family->Sounds()->pupChirp.Get();
+  ASSERT_NE(chirp, nullptr);
+  // Away from the world's origin and turned round, so ears at the origin would hear otherwise.
+  engine::Transform& player = world->FindObjectByPath("/Player")->GetTransform();
+  player.SetPositionAndRotation(player.Position() + engine::Vec3(12, 0, 9),
+                                engine::math::AngleAxis(160, engine::Vec3(0, 1, 0)));
+  const engine::Transform& ears = world->FindObjectByPath("/Player/Camera")->GetTransform();
+  auto* device = world->GetSystem<engine::AudioSystem>().GetNullDevice();
+  ASSERT_NE(device, nullptr);
+
+  // The chirp as heard with the pup at `right`, `forward` metres from the camera.
+  auto hear = [&](float right, float forward) {
+    const engine::Vec3 at = ears.Position() + ears.Right() * right + ears.Forward() * forward;
+    pup.GetTransform().SetPosition(at);
+    device->ClearPlayed();
+    pup.PlaySound(chirp);
+    world->StepWith(1.0f / 60, 1.0f / 60);
+    for (const engine::AudioPlayRecord& r : device->Played())
+      if (const engine::AudioVoice* v = device->FindVoice(r.voiceId)) return *v;
+    ADD_FAILURE() << "no chirp heard at " << right << ", " << forward;
+    return engine::AudioVoice{};
+  };
+  const engine::AudioVoice nearRight = hear(2, 1);
+  const engine::AudioVoice nearLeft = hear(-2, 1);
+  const engine::AudioVoice far = hear(0, 30);
+  EXPECT_GT(nearRight.gain, far.gain * 1.5f);
+  EXPECT_GT(nearRight.pan, 0.2f);
+  EXPECT_LT(nearLeft.pan, -0.2f);
+}
 
 TEST_F(PupBodiesRun, FollowingPupsWalkTheirRigsAndCurlUpAtBedtime) {
   ASSERT_TRUE(loaded) << world->LastSceneError();
