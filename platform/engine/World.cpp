@@ -368,6 +368,19 @@ std::vector<Scene*> World::LoadedScenes() const {
 
 void World::UnloadScene(Scene& scene) {
   std::vector<Transform*> roots = scene.roots;
+  // Every OnDisable of the scene runs before any of its objects goes, so a component that saves
+  // on disable still sees its peers under the other roots; OnDestroy follows root by root.
+  std::vector<Handle> comps;
+  std::vector<Transform*> stack(roots.rbegin(), roots.rend());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    for (const auto& c : t->GetGameObject().components) comps.push_back(c->GetHandle());
+    const auto& children = t->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+  for (Handle h : comps)
+    if (auto* c = static_cast<Component*>(Object::Resolve(h)); c && c->live) DisableComponent(*c);
   for (Transform* t : roots)
     if (Object::Resolve(t->GetHandle())) DestroyNow(t->GetGameObject());
   scene.loaded = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,10 @@
 #include <string>
 
 #include "app/headless/HeadlessRun.h"
+#include "family/ProgressSnapshot.h"
+#include "family/RecoveredDayNightController.h"
+#include "platform/engine/World.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace {
 
@@ -79,6 +84,40 @@ TEST_F(DayCycleE2E, AWholeDayANightAndTheNextRunResumingIt) {
   EXPECT_EQ(Fields(second, family)["lastGrowthDay"], 2);
   EXPECT_NEAR(Fields(second, fire)["level"].get<float>(), Fields(first, fire)["level"].get<float>(),
               0.05f);
+}
+
+// Leaving the scene by a load rather than a quit: the save on disable still finds the campfire
+// and the family, so the seconds since the last autosave are kept.
+TEST_F(DayCycleE2E, UnloadingTheSceneKeepsTheSecondsSinceTheLastAutosave) {
+  using Quillmere::Recovered::ProgressSnapshot;
+  using Quillmere::Recovered::RecoveredDayNightController;
+  ASSERT_TRUE(engine::PlayerPrefs::Open(scratch / "unload.sqlite"));
+  auto storedDayTime = [] {
+    const auto read = ProgressSnapshot::FromJson(
+        engine::PlayerPrefs::GetString(RecoveredDayNightController::ProgressKey));
+    EXPECT_EQ(read.status, Quillmere::Recovered::ProgressReadResult::Status::Record)
+        << read.failure;
+    return read.record.dayTime;
+  };
+  {
+    engine::World world;
+    ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
+    const auto* cycle = world.FindFirstObjectByType<RecoveredDayNightController>();
+    ASSERT_NE(cycle, nullptr);
+    constexpr float kDt = 1.0f / 60;
+    auto play = [&](float seconds) {
+      for (int i = 0; i < int(std::lround(seconds / kDt)); ++i) world.StepWith(kDt, kDt);
+    };
+    play(RecoveredDayNightController::SaveIntervalSeconds + 0.5f);
+    const float autosaved = storedDayTime();
+    ASSERT_GT(autosaved, 9.0f);
+    play(8);
+    const float leftAt = cycle->DayTime();
+    ASSERT_GE(leftAt - autosaved, 8.0f) << "no autosave in between";
+    world.UnloadScene(*world.ActiveScene());
+    EXPECT_NEAR(storedDayTime(), leftAt, 1e-3f) << "the last 8 s are in the record";
+  }
+  engine::PlayerPrefs::Close();
 }
 
 TEST_F(DayCycleE2E, AnyComponentOrderStartsTheSameMorning) {
