@@ -12,6 +12,7 @@
 #include "platform/engine/World.h"
 #include "platform/math/MathUtil.h"
 #include "platform/physics/HeightfieldGround.h"
+#include "platform/render/VegetationSway.h"
 #include "platform/scenefx/Light.h"
 #include "platform/scenefx/MeshVisual.h"
 #include "platform/scenefx/Outline.h"
@@ -96,6 +97,7 @@ void SceneCollector::Collect(World& w, float aspect, FrameScene& out) {
   pendingShadows.clear();
   pendingSprites.clear();
   pendingLabels.clear();
+  sway.Begin(w);
   const Mat4 identity(1.0f);
   for (const Ref<Scene>& ref : scenes)
     if (const Scene* scene = ref.Get())
@@ -130,6 +132,7 @@ void SceneCollector::Walk(const Transform& t, const Mat4& parent, const Outline*
                          glm::scale(Mat4(1.0f), visual.size);
       MeshInstance instance;
       instance.model = matrix * local;
+      if (sway.Sways(go.Layer())) sway.Apply(instance.model, Translation(matrix));
       const Mat3 linear(instance.model);
       const float det = glm::determinant(linear);
       if (!(std::abs(det) > 1e-12f) || visual.color.a <= 0) continue;

@@ -11,6 +11,7 @@
 #include "platform/engine/Signal.h"
 #include "platform/math/Types.h"
 #include "platform/render/FrameScene.h"
+#include "platform/render/VegetationSway.h"
 
 namespace engine {
 class Camera;
@@ -65,6 +66,7 @@ class SceneCollector {
   std::vector<PendingShadow> pendingShadows;
   std::vector<PendingSprite> pendingSprites;
   std::vector<PendingLabel> pendingLabels;
+  VegetationSway sway;
 };
 
 }  // namespace engine::render

@@ -255,5 +255,45 @@ TEST(SceneCollector, SpritesFaceTheCameraUnlessTheyAreFixed) {
   ExpectNear(glm::normalize(s.frame.sprites.front().right), -icon.GetTransform().Right());
 }
 
+// The game's wind bends what stands on the Tree layer: the crown's drawn position moves between
+// two moments of the wave, the foot of the trunk stays put, and other objects never sway.
+TEST(SceneCollector, TreesSwayWithTheWindGlobalsByHeight) {
+  CollectorScene s;
+  s.MainCamera({0, 3, -12}, {0, 3, 0});
+  GameObject& tree = s.Object("Tree", {2, 0, 4});
+  tree.SetLayer(VegetationSway::kTreeLayer);
+  MeshVisual& crown = s.Visual(tree, PrimitiveShape::Sphere, Vec3(3.0f));
+  crown.offset = {0, 4, 0};
+  s.Visual(s.Object("Rock", {-2, 0, 4}), PrimitiveShape::Box, Vec3(1.0f));
+  auto drawn = [&](double time) {
+    s.world.GetTime().time = time;
+    s.Collect();
+    std::vector<Mat4> models;
+    for (const auto& list : s.frame.opaque)
+      for (const MeshInstance& i : list) models.push_back(i.model);
+    return models;
+  };
+
+  Shader::ResetGlobalsForTests();
+  const std::vector<Mat4> still = drawn(0);
+  ASSERT_EQ(still.size(), 2u);
+  Shader::SetGlobalVector("_QuillmereWind", {1, 1, 0.35f, 1});
+  Shader::SetGlobalVector("_QuillmereWindDir", {std::sin(0.9f), 12, std::cos(0.9f), 0});
+  const std::vector<Mat4> early = drawn(0.4), late = drawn(1.9);
+  Shader::ResetGlobalsForTests();
+
+  const size_t crownAt = Apply(still[0], {0, 0, 0}).y > 1 ? 0 : 1;
+  const Vec3 centreStill = Apply(still[crownAt], {0, 0, 0});
+  const Vec3 centreEarly = Apply(early[crownAt], {0, 0, 0});
+  const Vec3 centreLate = Apply(late[crownAt], {0, 0, 0});
+  EXPECT_GT(glm::distance(centreEarly, centreLate), 0.01f) << "the crown sways";
+  EXPECT_GT(glm::distance(centreEarly, centreStill), 0.01f);
+  EXPECT_NEAR(centreEarly.y, centreStill.y, 1e-4f) << "along the wind, not up or down";
+  // A point at the tree's foot (its origin) does not move.
+  const Vec3 foot(glm::inverse(still[crownAt]) * Vec4(2, 0, 4, 1));
+  ExpectNear(Apply(early[crownAt], foot), {2, 0, 4});
+  ExpectNear(Apply(early[1 - crownAt], {0, 0, 0}), Apply(still[1 - crownAt], {0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace rendertest
