@@ -28,6 +28,10 @@ struct AudioPlayRecord {
 
 class NullAudioDevice final : public AudioDevice {
  public:
+  // Room for a long run's sounds up front, so a warm frame that starts one allocates nothing.
+  static constexpr size_t kReservedRecords = 1024;
+  NullAudioDevice() { played.reserve(kReservedRecords); }
+
   std::string_view Name() const override { return "null"; }
   void Submit(std::span<const AudioVoice> voices, double clock) override;
 
