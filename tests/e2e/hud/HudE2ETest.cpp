@@ -49,7 +49,7 @@ expect /HUD/SafeArea#RectTransform sizeDelta [0, -12]
 expect /HUD/AdBar active false
 expect /HUD/ShotButton active false
 expect /HUD/Joystick#OnScreenJoystick enabled true
-expect /HUD/SafeArea/CoinPlate/Amount#Text text "0"
+expect /HUD/SafeArea/CoinPlate/Amount#Text text "50"
 timescale 0
 touch begin 3 333 93
 wait 0.1rs

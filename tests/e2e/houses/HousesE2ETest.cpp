@@ -1,0 +1,85 @@
+// Coins and houses in the gameplay scene under the headless driver, in-process: a Hut bought with
+// earned coins, refused on the campfire and built beside it, the pups sleeping warm in it at
+// bedtime with a cold fire; then a second run on the same store finds it where it stood. Several
+// component orders start the second run the same way.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/headless/HeadlessRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+std::string ReadScript(const std::string& name) {
+  std::ifstream in(std::string(HOUSES_SCRIPT_DIR) + "/" + name);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class HousesE2E : public ::testing::Test {
+ protected:
+  HousesE2E() {
+    scratch = fs::temp_directory_path() / ("bw-houses-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+  }
+  ~HousesE2E() override { fs::remove_all(scratch); }
+
+  Json Run(const std::string& script, uint32_t seed) {
+    headless::HeadlessOptions o;
+    o.scriptText = script;
+    o.prefsFile = (scratch / "prefs.sqlite").string();
+    o.seed = seed;
+    o.quiet = true;
+    std::ostringstream console;
+    const headless::RunOutcome outcome = headless::RunHeadless(o, console);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.error;
+    return Json::parse(outcome.summary);
+  }
+  static Json Dump(const Json& summary, const std::string& target) {
+    Json found;
+    for (const Json& d : summary["dumps"])
+      if (d["target"] == target) found = d["state"];
+    return found;
+  }
+
+  fs::path scratch;
+};
+
+TEST_F(HousesE2E, AHutBoughtPlacedSleptInAndFoundAgainByTheNextRun) {
+  const Json first = Run(ReadScript("BuildHut.script"), 1);
+  ASSERT_TRUE(first["ok"].get<bool>()) << first["error"];
+  EXPECT_EQ(first["warnings"], 0);
+  EXPECT_EQ(first["errors"], 0);
+
+  // Every pup sleeps inside the Hut's walls (3 x 3 m about its centre).
+  const std::string hut = "/Houses/HousePool_Hut/Hut_0";
+  const Json hutState = Dump(first, hut);
+  const float hx = hutState["position"][0], hz = hutState["position"][2];
+  for (const char* pup :
+       {"/Family/PupPool/Pup_00", "/Family/PupPool/Pup_01", "/Family/PupPool/Pup_02"}) {
+    const Json p = Dump(first, pup)["position"];
+    EXPECT_LT(std::abs(p[0].get<float>() - hx), 1.3f) << pup;
+    EXPECT_LT(std::abs(p[2].get<float>() - hz), 1.3f) << pup;
+  }
+
+  for (uint32_t seed : {2u, 9u, 40u}) {
+    const Json next = Run(ReadScript("FindHut.script"), seed);
+    ASSERT_TRUE(next["ok"].get<bool>()) << seed << ": " << next["error"];
+    EXPECT_EQ(next["warnings"], 0);
+    EXPECT_EQ(Dump(next, hut)["position"], hutState["position"]) << seed;
+    EXPECT_EQ(Dump(next, hut)["rotation"], hutState["rotation"]) << seed;
+  }
+}
+
+}  // namespace
