@@ -30,6 +30,15 @@ void CoinRewards::Awake() {
   }
 }
 
+void CoinRewards::OnEnable() {
+  if (WoodCarryController* wood = woodCarry.Get())
+    burned = wood->Burned.Connect([this](int32_t pieces) { OnWoodBurned(pieces); });
+}
+
+void CoinRewards::OnDisable() {
+  burned.Disconnect();
+}
+
 void CoinRewards::OnDestroy() {
   floatTween.Kill();
 }
@@ -52,7 +61,11 @@ void CoinRewards::OnPupFed(PupRuntimeActor* pup, int /*servingsLeft*/) {
 }
 
 void CoinRewards::OnWoodBurned(int pieces) {
-  Award(BurnReward(pieces), std::nullopt);
+  std::optional<engine::Vec3> burst;
+  if (const WoodCarryController* wood = woodCarry.Get())
+    if (const engine::Transform* fireSpot = wood->Campfire())
+      burst = fireSpot->Position() + engine::Vec3(0, 1.2f, 0);
+  Award(BurnReward(pieces), burst);
 }
 
 void CoinRewards::Award(int64_t coins, std::optional<engine::Vec3> burst) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "actions/WoodCarryController.h"
 #include "core/AudioEvent.h"
 #include "core/EconomyConfig.h"
 #include "core/FireConfig.h"
@@ -34,6 +35,7 @@ class CoinRewards final : public engine::Component {
     v("wallet", wallet);
     v("economy", economy);
     v("fire", fire);
+    v("woodCarry", woodCarry);
     v("coinSound", coinSound);
     v("floatingLabel", floatingLabel);
     v("coinPlate", coinPlate);
@@ -62,10 +64,11 @@ class CoinRewards final : public engine::Component {
 
   // ---- Editor references
   engine::Ref<CoinWallet> wallet;
-  engine::AssetRef<EconomyConfig> economy;           // coinsPerMeal
-  engine::AssetRef<FireConfig> fire;                 // coinsPerPiece
-  engine::AssetRef<AudioEvent> coinSound;            // optional
-  engine::Ref<engine::ui::Text> floatingLabel;       // Floating text; optional
+  engine::AssetRef<EconomyConfig> economy;      // coinsPerMeal
+  engine::AssetRef<FireConfig> fire;            // coinsPerPiece
+  engine::Ref<WoodCarryController> woodCarry;   // its Burned pays; its campfire anchors the burst
+  engine::AssetRef<AudioEvent> coinSound;       // optional
+  engine::Ref<engine::ui::Text> floatingLabel;  // Floating text; optional
   engine::Ref<engine::ui::RectTransform> coinPlate;  // punches on a reward; optional
   float floatSeconds = 1.1f;     // the label's rise, real seconds (at least 0.1)
   float floatDistance = 70;      // the label's rise in UI units (at least 0)
@@ -73,6 +76,8 @@ class CoinRewards final : public engine::Component {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -80,6 +85,7 @@ class CoinRewards final : public engine::Component {
   void PunchPlate();
 
   engine::tween::Tween floatTween;
+  engine::Connection burned;  // while enabled
 };
 
 }  // namespace Quillmere::Recovered

@@ -106,7 +106,8 @@ bool HouseManager::PupInHand() const {
 }
 
 bool HouseManager::WoodInHand() const {
-  return false;
+  const WoodCarryController* wood = woodCarry.Get();
+  return wood && wood->IsCarryingOrBusy();
 }
 
 const char* HouseManager::ShopBlockedReason() const {

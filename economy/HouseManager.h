@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "actions/WoodCarryController.h"
 #include "core/AudioEvent.h"
 #include "core/HouseConfig.h"
 #include "core/HouseData.h"
@@ -207,7 +208,7 @@ class HouseManager final : public engine::Component, public IHouseSleepSlots {
   engine::Ref<engine::Camera> aimCamera;
   engine::Ref<engine::FirstPersonController> playerController;  // frozen while a menu is open
   engine::Ref<engine::Component> pupInteractor;  // a PupCarryState: no shop while a pup is held
-  engine::Ref<engine::Component> woodCarry;      // no shop while wood is carried or burning
+  engine::Ref<WoodCarryController> woodCarry;    // no shop while wood is carried or burning
   // Interaction components paused while a ghost is shown (tree chop, chicken hunt, pup pickup).
   std::vector<engine::Ref<engine::Component>> suspendWhilePlacing;
   engine::AssetRef<AudioEvent> purchaseSound, purchaseFailSound, rotateSound, placeSound,

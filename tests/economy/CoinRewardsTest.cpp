@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "actions/WoodCarryController.h"
 #include "core/EconomyConfig.h"
 #include "core/FireConfig.h"
 #include "economy/CoinRewards.h"
@@ -136,6 +137,23 @@ TEST_F(RewardsTest, WithoutAWalletTheShowStillPlaysAndThePlatePunchesBack) {
   rewards->OnPupFed(nullptr, 2);  // a second punch starts from the end of the first
   StepReal(0.4f);
   EXPECT_EQ(plate->GetTransform().LocalScale(), engine::Vec3(1.0f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RewardsTest, EveryBurnOfTheWoodCarrierPaysWhileEnabled) {
+  engine::GameObject& hands = world.CreateObject("Hands", false);
+  auto& wood = hands.AddComponent<WoodCarryController>();
+  rewards->woodCarry = &wood;
+  rewards->SetEnabled(false);
+  rewards->SetEnabled(true);  // subscribes with the carrier set
+  wood.Burned.Raise(3);
+  EXPECT_EQ(wallet->Coins(), 6);
+  rewards->SetEnabled(false);
+  wood.Burned.Raise(3);
+  EXPECT_EQ(wallet->Coins(), 6) << "not while disabled";
 }
 
 }  // namespace

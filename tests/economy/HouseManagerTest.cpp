@@ -38,9 +38,13 @@ TEST_F(HouseManagerTest, TheShopGateGivesTheFirstOfItsFourMessages) {
   HouseTestScene s;
   s.Start();
   EXPECT_EQ(s.manager->ShopBlockedReason(), nullptr);
+  s.SetBurning(true);
+  EXPECT_STREQ(s.manager->ShopBlockedReason(), "Burn your wood first.");
   s.hands->carrying = true;
-  EXPECT_STREQ(s.manager->ShopBlockedReason(), "Put the pup down first.");
+  EXPECT_STREQ(s.manager->ShopBlockedReason(), "Put the pup down first.") << "even with wood";
   s.hands->carrying = false;
+  s.SetBurning(false);
+  EXPECT_EQ(s.manager->ShopBlockedReason(), nullptr) << "carried meat does not block the shop";
   std::string message;
   ASSERT_TRUE(s.manager->TryBuy(s.hut, message, false));
   s.hands->carrying = true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "actions/PupCarryState.h"
+#include "actions/WoodCarryController.h"
 #include "core/EconomyConfig.h"
 #include "core/HouseConfig.h"
 #include "core/HouseData.h"
@@ -18,14 +19,18 @@
 #include "economy/HousePool.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/math/MathUtil.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/scenefx/MeshVisual.h"
+#include "platform/scenefx/ParticleSystem.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 
 namespace housetest {
@@ -82,6 +87,8 @@ class HouseTestScene {
     eye.GetTransform().SetLocalPosition(Vec3(0, 1.6f, 0));
     camera = &eye.AddComponent<engine::Camera>();
     hands = &p.AddComponent<PupHands>();
+    // Read for its carried and burning state only, so it never needs to wake.
+    wood = &world.CreateObject("WoodHands", false).AddComponent<WoodCarryController>();
 
     engine::GameObject& w = world.CreateObject("Wallet", false);
     wallet = &w.AddComponent<CoinWallet>();
@@ -101,6 +108,7 @@ class HouseTestScene {
     manager->player = player;
     manager->aimCamera = camera;
     manager->pupInteractor = hands;
+    manager->woodCarry = wood;
   }
 
   // Wakes the manager and runs its first frame (the load).
@@ -161,6 +169,12 @@ class HouseTestScene {
     return h.AddComponent<HouseInstance>();
   }
 
+  // What the driver's "set" does: the wood carrier's burn running or not.
+  void SetBurning(bool burning) {
+    engine::ReadFieldsFromJson(burning ? R"({"burning": true})" : R"({"burning": false})",
+                               [this](engine::FieldVisitor& v) { wood->Fields(v); });
+  }
+
   // Faces the player (and so the camera) towards the yaw, degrees.
   void Look(float yawDegrees) {
     player->SetRotation(engine::math::AngleAxis(yawDegrees, engine::Vec3Up));
@@ -178,6 +192,7 @@ class HouseTestScene {
   engine::Transform* player = nullptr;
   engine::Camera* camera = nullptr;
   PupHands* hands = nullptr;
+  WoodCarryController* wood = nullptr;
   CoinWallet* wallet = nullptr;
   HousePool* hutPool = nullptr;
   HousePool* cabinPool = nullptr;
