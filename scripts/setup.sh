@@ -9,7 +9,7 @@ BW_BUILD=${BW_BUILD:-$BW_ROOT/build}
 BW_PACKAGES=(cmake ninja-build pkg-config g++ libsdl2-dev libepoxy-dev libglm-dev libstb-dev
   fonts-dejavu-core libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 libegl-dev
-  libgl-dev)
+  libgl-dev locales)
 
 bw_install_packages() {
   local missing=()
@@ -24,6 +24,18 @@ bw_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+# The number tests prove that text ignores the process locale; they need one whose decimal point
+# is a comma, built once from the locales package's sources.
+bw_comma_locale() {
+  locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' && return 0
+  echo "Generating the de_DE.UTF-8 locale for the number tests"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen ||
+    echo 'de_DE.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen >/dev/null
+}
+
 bw_configure() {
   local werror=OFF
   if [ "${CI:-}" = "true" ]; then werror=ON; fi
@@ -31,4 +43,5 @@ bw_configure() {
 }
 
 bw_install_packages
+bw_comma_locale
 bw_configure
