@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Json.h"
 #include "platform/engine/Utf8.h"
 #include "platform/math/Numbers.h"
 
@@ -68,6 +69,10 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 // A JSON value as written, or a bare word (an enum name, say) taken as a string.
 bool NormaliseValue(const std::string& raw, std::string& json, std::string& error) {
   if (raw.empty()) return error = "a value is missing", false;
+  if (!engine::JsonNestedWithin(raw)) {
+    error = "a value is nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels";
+    return false;
+  }
   try {
     json = nlohmann::ordered_json::parse(raw).dump();
     return true;

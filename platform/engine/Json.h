@@ -27,6 +27,11 @@ struct JsonReadOptions {
 std::vector<std::string> ReadFieldsFromJson(std::string_view text, const FieldsFn& visit,
                                             const JsonReadOptions& options = {});
 
+// Outside JSON text (data files, stored records, script values) nested deeper than this is
+// refused before it is parsed: copying, writing and visiting a tree recurse once per level.
+constexpr int kMaxJsonDepth = 256;
+bool JsonNestedWithin(std::string_view text, int maxDepth = kMaxJsonDepth);
+
 // The record serializer for stored records (progress, houses, ...).
 class JsonUtility {
  public:

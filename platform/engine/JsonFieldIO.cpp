@@ -9,32 +9,8 @@
 
 namespace engine::detail {
 
-namespace {
-bool NestedWithinLimit(std::string_view text) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;  // the escaped character is text, whatever it is
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
-}  // namespace
-
 bool ParseJson(std::string_view text, Json& out, std::string& error) {
-  if (!NestedWithinLimit(text)) {
+  if (!JsonNestedWithin(text)) {
     error = "malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     return false;
   }
@@ -383,6 +359,28 @@ std::vector<std::string> ReadFieldsFromJson(std::string_view text, const FieldsF
   visit(r);
   r.EndRecord();
   return r.Errors();
+}
+
+bool JsonNestedWithin(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;  // the escaped character is text, whatever it is
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/Fields.h"
+#include "platform/engine/Json.h"
 
 namespace engine::detail {
 
@@ -99,10 +100,8 @@ class JsonFieldWriter final : public FieldVisitor {
 
 Json FloatToJson(float value);  // shortest round-trip form
 
-// Parses outside text (data files, stored records). Nesting deeper than kMaxJsonDepth is
-// refused before the tree is built: copying and visiting a tree recurses once per level.
-// On failure `error` reads "malformed JSON: ...".
-constexpr int kMaxJsonDepth = 256;
+// Parses outside text (data files, stored records); nesting deeper than kMaxJsonDepth is
+// refused before the tree is built. On failure `error` reads "malformed JSON: ...".
 bool ParseJson(std::string_view text, Json& out, std::string& error);
 
 // Readers of data numbers: a value the target cannot hold is refused, never clamped or wrapped.

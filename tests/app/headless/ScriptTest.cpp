@@ -124,6 +124,16 @@ TEST(Script, BadLinesFailWithTheirLineNumber) {
   }
 }
 
+// Writing a tree recurses once per level: 100,000 nested arrays overflowed the stack.
+TEST(Script, ValuesNestedBeyondTheLimitAreRefused) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  for (const std::string command : {"set /A#B f ", "expect /A#B f "}) {
+    const auto r = ParseScript(command + deep + "\n");
+    EXPECT_EQ(r.error.rfind("line 1: a value is nested deeper than 256 levels", 0), 0u) << r.error;
+  }
+  EXPECT_TRUE(ParseScript("set /A#B f " + std::string(256, '[') + std::string(256, ']')).ok());
+}
+
 TEST(Script, EmptyAndCommentOnlyScriptsHaveNoCommands) {
   EXPECT_TRUE(ParseScript("").script.commands.empty());
   EXPECT_TRUE(ParseScript("# nothing\n   \n\t# more\n").script.commands.empty());
