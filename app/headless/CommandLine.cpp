@@ -8,7 +8,8 @@ const char* Usage() {
   return "usage: brindlewick-headless [--scene NAME] [--script FILE|-] [--frames N] [--seconds S]\n"
          "                            [--day] [--dt SECONDS] [--seed N] [--order-seed N]\n"
          "                            [--random-seed N] [--prefs FILE] [--data DIR]\n"
-         "                            [--jsonl FILE] [--quiet]\n"
+         "                            [--jsonl FILE] [--sdk SCENARIO]\n"
+         "                            [--journal] [--quiet]\n"
          "Loads data/scenes/NAME.json (default RealGame), runs frames of a fixed dt (default 1/60 "
          "s)\n"
          "following the script, and prints a JSON summary. The run lasts until the script ends "
@@ -16,7 +17,8 @@ const char* Usage() {
          "the run length (--frames, --seconds of scaled time, or --day) has passed; 1 frame when\n"
          "neither is given. --seed N sets both --order-seed (component order) and --random-seed\n"
          "(random draws). --jsonl FILE writes each dump, log message and failure as a JSON line\n"
-         "as it happens.\n"
+         "as it happens. --sdk picks the SDK stand-ins' behaviour (data/assets/sdk/SCENARIO.json,\n"
+         "default \"default\"); --journal adds every SDK call and callback to the summary.\n"
          "\n"
          "Script commands (one a line, '#' starts a comment):\n"
          "  wait N | wait Ns | wait Nrs          frames, scaled seconds, real seconds\n"
@@ -53,9 +55,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       o.day = true;
     } else if (a == "--quiet") {
       o.quiet = true;
+    } else if (a == "--journal") {
+      o.journal = true;
     } else if (a == "--scene" || a == "--script" || a == "--frames" || a == "--seconds" ||
                a == "--dt" || a == "--seed" || a == "--order-seed" || a == "--random-seed" ||
-               a == "--prefs" || a == "--data" || a == "--jsonl") {
+               a == "--prefs" || a == "--data" || a == "--jsonl" || a == "--sdk") {
       const std::string* v = value();
       if (!v) return fail(a + " needs a value");
       if (a == "--scene") {
@@ -68,6 +72,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         o.dataDir = *v;
       } else if (a == "--jsonl") {
         o.jsonlFile = *v;
+      } else if (a == "--sdk") {
+        o.sdkScenario = *v;
       } else if (a == "--frames") {
         const auto n = engine::numbers::ParseInt64(*v);
         if (!n || *n < 0) return fail("--frames needs a whole number of frames, got '" + *v + "'");

@@ -24,6 +24,8 @@ struct HeadlessOptions {
   std::optional<std::string> jsonlFile;  // the run's record as it happens
   std::optional<std::string> prefsFile;
   std::optional<std::string> dataDir;
+  std::optional<std::string> sdkScenario;  // the SDK stand-ins' behaviour, by scenario name
+  bool journal = false;                    // the SDK journal in the summary
   bool quiet = false;
 };
 

@@ -21,6 +21,10 @@
 #if BW_HEADLESS_STORAGE
 #include "platform/storage/PlayerPrefs.h"
 #endif
+#if BW_HEADLESS_SDK
+#include "platform/sdk/Journal.h"
+#include "platform/sdk/StandIns.h"
+#endif
 
 namespace headless {
 namespace {
@@ -129,6 +133,16 @@ RunOutcome RunHeadless(const HeadlessOptions& o, std::ostream& console) {
   const uint64_t runFrames =
       o.frames.value_or(lengthGiven || !parsed.script.commands.empty() ? 0 : 1);
 
+#if BW_HEADLESS_SDK
+  // Every run starts the SDKs afresh, so in-process runs never see each other's ads.
+  sdk::StandIns::Reset();
+  if (o.sdkScenario && !sdk::StandIns::UseScenario(*o.sdkScenario, error))
+    return finish("--sdk: " + error);
+  summary["sdkScenario"] = sdk::StandIns::Current().name;
+#else
+  if (o.sdkScenario || o.journal) return finish("--sdk/--journal: this build has no SDK stand-ins");
+#endif
+
   engine::WorldOptions worldOptions;
   if (const auto seed = o.RandomSeed()) engine::Random::Seed(*seed);
   if (const auto seed = o.OrderSeed()) worldOptions.orderSeed = *seed;
@@ -160,6 +174,18 @@ RunOutcome RunHeadless(const HeadlessOptions& o, std::ostream& console) {
                        {"target", engine::utf8::EscapeInvalid(d.target)},
                        {"state", Json::parse(d.json)}});
     summary["dumps"] = std::move(dumps);
+#if BW_HEADLESS_SDK
+    if (o.journal) {
+      Json journal = Json::array();
+      for (const sdk::JournalEntry& e : sdk::Journal::Entries())
+        journal.push_back({{"sdk", e.sdk},
+                           {"kind", e.kind},
+                           {"name", e.name},
+                           {"args", e.args},
+                           {"thread", e.thread}});
+      summary["sdkJournal"] = std::move(journal);
+    }
+#endif
   };
 
   if (!world.LoadScene(o.scene)) {

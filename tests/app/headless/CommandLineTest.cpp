@@ -7,9 +7,10 @@ namespace {
 using headless::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
-  const auto r = ParseCommandLine({"--scene", "Menu", "--script", "-", "--frames", "30",
-                                   "--seconds", "2.5", "--day", "--dt", "0.02", "--seed", "7",
-                                   "--prefs", "/tmp/p.sqlite", "--data", "/tmp/d", "--quiet"});
+  const auto r = ParseCommandLine(
+      {"--scene",       "Menu",   "--script", "-",       "--frames", "30",      "--seconds",
+       "2.5",           "--day",  "--dt",     "0.02",    "--seed",   "7",       "--prefs",
+       "/tmp/p.sqlite", "--data", "/tmp/d",   "--quiet", "--sdk",    "no-fill", "--journal"});
   ASSERT_TRUE(r.error.empty()) << r.error;
   const auto& o = r.options;
   EXPECT_EQ(o.scene, "Menu");
@@ -22,6 +23,8 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.prefsFile, "/tmp/p.sqlite");
   EXPECT_EQ(o.dataDir, "/tmp/d");
   EXPECT_TRUE(o.quiet);
+  EXPECT_EQ(o.sdkScenario, "no-fill");
+  EXPECT_TRUE(o.journal);
   const auto defaults = ParseCommandLine({}).options;
   EXPECT_EQ(defaults.scene, "RealGame");
   EXPECT_FLOAT_EQ(defaults.dt, 1.0f / 60);
@@ -54,6 +57,7 @@ TEST(CommandLine, RejectsBadValuesWithTheOptionNamed) {
       {{"--seconds", "nan"}, "--seconds needs a number"},
       {{"--fast"}, "unknown argument '--fast'"},
       {{"--scene", ""}, "--scene needs a name"},
+      {{"--sdk"}, "--sdk needs a value"},
   };
   for (const auto& [args, message] : cases)
     EXPECT_EQ(ParseCommandLine(args).error.rfind(message, 0), 0u) << message;

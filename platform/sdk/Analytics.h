@@ -1,0 +1,24 @@
+#pragma once
+// The analytics SDK: custom events with typed parameters, in the order given.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace sdk {
+
+struct AnalyticsParameter {
+  std::string name;
+  std::variant<std::string, double, int64_t> value;
+};
+
+class Analytics {
+ public:
+  virtual ~Analytics() = default;
+  virtual void LogEvent(std::string_view name,
+                        const std::vector<AnalyticsParameter>& parameters) = 0;
+};
+
+}  // namespace sdk
