@@ -115,9 +115,9 @@ void HouseUIController::OnDisable() {
   if (!manager) return;
   managerLinks.clear();
   if (shopOpen || menuOpen) manager->SetPlayerFrozen(false);
-  HudVisibility::Show(&placingOwner, 0);
-  HudVisibility::Show(&shopOwner, 0);
-  HudVisibility::Show(&menuOwner, 0);
+  HudVisibility::Show(placingOwner, 0);
+  HudVisibility::Show(shopOwner, 0);
+  HudVisibility::Show(menuOwner, 0);
 }
 
 void HouseUIController::OnDestroy() {
@@ -179,7 +179,7 @@ void HouseUIController::OpenShop() {
   if (const char* blocked = m->ShopBlockedReason()) return ShowToast(blocked);
   CloseMenu();
   shopOpen = true;
-  HudVisibility::Hide(&shopOwner, hudHiddenWhileMenuOpen, hudFadeSeconds);
+  HudVisibility::Hide(shopOwner, hudHiddenWhileMenuOpen, hudFadeSeconds);
   ShowView(shopView.Get(), true);
   Pop(shopView.Get());
   if (engine::ui::Text* message = shopMessage.Get()) message->SetText("");
@@ -193,7 +193,7 @@ void HouseUIController::CloseShop() {
   if (!shopOpen) return;
   shopOpen = false;
   ShowView(shopView.Get(), false);
-  HudVisibility::Show(&shopOwner, hudFadeSeconds);
+  HudVisibility::Show(shopOwner, hudFadeSeconds);
   if (HouseManager* m = manager.Get()) {
     if (!menuOpen) m->SetPlayerFrozen(false);
     ShowHouseButton(m->AimedHouse());
@@ -331,7 +331,7 @@ void HouseUIController::OpenMenu() {
     if (house->KeepsPupsWarm()) line += "  \xC2\xB7  warm inside";
     info->SetText(line);
   }
-  HudVisibility::Hide(&menuOwner, hudHiddenWhileMenuOpen, hudFadeSeconds);
+  HudVisibility::Hide(menuOwner, hudHiddenWhileMenuOpen, hudFadeSeconds);
   ShowView(menuView.Get(), true);
   Pop(menuView.Get());
   SetShown(houseButton, false);
@@ -343,7 +343,7 @@ void HouseUIController::CloseMenu() {
   menuOpen = false;
   menuHouse = nullptr;
   ShowView(menuView.Get(), false);
-  HudVisibility::Show(&menuOwner, hudFadeSeconds);
+  HudVisibility::Show(menuOwner, hudFadeSeconds);
   if (HouseManager* m = manager.Get()) {
     if (!shopOpen) m->SetPlayerFrozen(false);
     ShowHouseButton(m->AimedHouse());
@@ -372,9 +372,9 @@ void HouseUIController::OnPlacementChanged(bool placing) {
   SetShown(shopButton, !placing);
   if (placing) {
     SetShown(houseButton, false);
-    HudVisibility::Hide(&placingOwner, hudHiddenWhilePlacing, hudFadeSeconds);
+    HudVisibility::Hide(placingOwner, hudHiddenWhilePlacing, hudFadeSeconds);
   } else {
-    HudVisibility::Show(&placingOwner, hudFadeSeconds);
+    HudVisibility::Show(placingOwner, hudFadeSeconds);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/HudVisibility.h"
 #include "economy/HouseCard.h"
 #include "economy/HouseManager.h"
 #include "platform/engine/Component.h"
@@ -162,8 +163,10 @@ class HouseUIController final : public engine::Component {
   engine::tween::Tween toastTween, messageTween;
   bool shopOpen = false;
   bool menuOpen = false;
-  // HudVisibility owner tokens: their addresses only.
-  const char placingOwner = 0, shopOwner = 0, menuOwner = 0;
+  // HudVisibility owner tokens, one per reason the HUD hides.
+  const UI::HudOwner placingOwner = UI::HudOwner::Unique();
+  const UI::HudOwner shopOwner = UI::HudOwner::Unique();
+  const UI::HudOwner menuOwner = UI::HudOwner::Unique();
   static constexpr int kNoReward = -1;
   std::atomic<int> pendingReward{kNoReward};     // a card index, taken in one exchange
   std::vector<engine::Connection> buttonLinks;   // from creation to destruction
