@@ -6,6 +6,7 @@
 #include "platform/engine/Asset.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/detail/JsonFieldIO.h"
+#include "platform/engine/detail/LoadFault.h"
 
 namespace engine {
 namespace {
@@ -66,7 +67,9 @@ std::unique_ptr<Asset> LoadRecordFile(const std::string& path, const std::string
   asset->VisitFields(reader);
   reader.EndRecord();
   if (!reader.Errors().empty()) {
-    error = path + ": asset '" + name + "' " + reader.Errors().front();
+    const std::string& fault = reader.Errors().front();
+    error = detail::HasFaultChain(fault) ? detail::LocateFault(path + " asset '" + name + "'", fault)
+                                         : path + ": asset '" + name + "' " + fault;
     return nullptr;
   }
   return asset;

@@ -5,6 +5,7 @@
 #include "platform/engine/Json.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/detail/JsonFieldIO.h"
+#include "platform/engine/detail/LoadFault.h"
 #include "platform/math/Numbers.h"
 
 namespace engine::detail {
@@ -247,7 +248,11 @@ void JsonFieldReader::AssetValue(Handle& handle, const AssetType& type) {
     return Fail("expected an asset name like \"@FireConfig\"");
   std::string error;
   const Asset* asset = Assets::LoadAny(j.get<std::string>().substr(1), type, &error);
-  if (!asset) return Fail(error);
+  if (!asset) {
+    // The fault is in the asset's file (or it is missing): name it first, this field as the way.
+    errors.push_back(NestFault("field '" + FieldPath() + "'", error));
+    return;
+  }
   handle = asset->GetHandle();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/engine/detail/JsonFieldIO.h"
+#include "platform/engine/detail/LoadFault.h"
 #include "platform/math/MathUtil.h"
 
 namespace engine {
@@ -83,12 +84,14 @@ class Builder final : public detail::RefResolver {
     const Json* obj = &entry;
     std::string parentPathOfPart;       // a top-level object hung under an earlier part's object
     std::optional<ChainLink> inPrefab;  // while objects of the prefab's own file are built
+    std::optional<PrefabFile> inPrefabFile;  // errors meanwhile name the prefab's file
     size_t prefabChildren = 0;          // children from the prefab file; the instance's follow
     if (entry.is_object() && entry.contains("prefab")) {
       // Kept for the whole build: the field pass reads components from it later.
       Json& merged = mergedDocs.emplace_back();
       if (!MergePrefab(entry, merged, prefabChildren)) return nullptr;
       inPrefab.emplace(prefabChain, entry["prefab"].get<std::string>());
+      inPrefabFile.emplace(*this, entry);
       obj = &merged;
     }
     if (!obj->is_object() || !obj->contains("name") || !(*obj)["name"].is_string()) {
@@ -156,14 +159,18 @@ class Builder final : public detail::RefResolver {
         Component* raw = &go.AddComponent(type->create());
         if (c.contains("enabled")) raw->SetEnabled(c["enabled"].get<bool>());
         pending.push_back(Pending{raw, c.contains("fields") ? &c["fields"] : nullptr, &go, prefabRoot,
-                                  where + " component '" + typeName + "'"});
+                                  where + " component '" + typeName + "'", CurrentFile(),
+                                  prefabFiles});
       }
     }
     if (obj->contains("children")) {
       const Json& kids = (*obj)["children"];
       if (!kids.is_array()) return Fail(where + ": \"children\" must be a list"), nullptr;
       for (size_t i = 0; i < kids.size(); ++i) {
-        if (i == prefabChildren) inPrefab.reset();  // the instance's own children may use it
+        if (i == prefabChildren) {
+          inPrefab.reset();  // the instance's own children may use it
+          inPrefabFile.reset();
+        }
         if (!BuildObject(kids[i], &go.GetTransform(), prefabRoot, path)) return nullptr;
       }
     }
@@ -180,7 +187,12 @@ class Builder final : public detail::RefResolver {
       TypeRegistry::VisitFields(*p.component, reader);
       reader.EndRecord();
       if (!reader.Errors().empty()) {
-        Fail(p.context + " " + reader.Errors().front());
+        // Named by the file that holds the entry, or by the asset file a reference led to.
+        const std::string& fault = reader.Errors().front();
+        errors.push_back(WithPrefabChain(
+            detail::HasFaultChain(fault) ? detail::LocateFault(p.file + " " + p.context, fault)
+                                         : p.file + ": " + p.context + " " + fault,
+            p.prefabFiles));
         return false;
       }
     }
@@ -235,7 +247,42 @@ class Builder final : public detail::RefResolver {
     return target;
   }
 
-  void Fail(const std::string& message) { errors.push_back(file + ": " + message); }
+  void Fail(const std::string& message) {
+    errors.push_back(WithPrefabChain(CurrentFile() + ": " + message, prefabFiles));
+  }
+
+  // A prefab file being built: its path, and the step that led to it ("<file> object 'Pup_03'").
+  struct PrefabStep {
+    std::string file;
+    std::string step;
+  };
+  // Keeps a prefab's file current for one scope.
+  class PrefabFile {
+   public:
+    PrefabFile(Builder& b, const Json& entry) : b(b) {
+      const std::string name = entry["prefab"].get<std::string>();
+      std::string path = Assets::DataRoot() + "/prefabs/" + name + ".json";
+      std::string step = b.CurrentFile() + " object '" + entry.value("name", name) + "'";
+      b.prefabFiles.push_back({std::move(path), std::move(step)});
+    }
+    PrefabFile(const PrefabFile&) = delete;
+    PrefabFile& operator=(const PrefabFile&) = delete;
+    ~PrefabFile() { b.prefabFiles.pop_back(); }
+
+   private:
+    Builder& b;
+  };
+
+  const std::string& CurrentFile() const {
+    return prefabFiles.empty() ? file : prefabFiles.back().file;
+  }
+  // The prefabs on the way to the fault, outermost first, as its chain. A prefab instantiated on
+  // its own is the builder's file already and needs no step.
+  std::string WithPrefabChain(std::string message, const std::vector<PrefabStep>& steps) const {
+    for (size_t i = steps.size(); i-- > 0;)
+      if (i > 0 || steps[i].file != file) message = detail::NestFault(steps[i].step, message);
+    return message;
+  }
 
   World& world;
   Scene& scene;
@@ -250,6 +297,8 @@ class Builder final : public detail::RefResolver {
     GameObject* object;
     GameObject* prefabRoot;
     std::string context;
+    std::string file;                     // the scene part or prefab that holds the entry
+    std::vector<PrefabStep> prefabFiles;  // how the build got there
   };
 
   GameObject* FindAbsolute(std::string_view path) const {
@@ -362,6 +411,7 @@ class Builder final : public detail::RefResolver {
 
   std::vector<Pending> pending;
   std::vector<std::string> prefabChain;  // the prefabs being built, outermost first
+  std::vector<PrefabStep> prefabFiles;   // their files, for errors
   std::deque<Json> mergedDocs;
   const Pending* current = nullptr;
 };

@@ -31,8 +31,32 @@ class Linker : public engine::Component {
   void Start() override { enginetest::Events().push_back("Linker.Start"); }
 };
 
+// A record that may name another, and a component that names one: the way from a scene part to
+// an asset file, and from one asset file to the next.
+class FaultTune final : public engine::Record<FaultTune> {
+ public:
+  template <class V>
+  void Fields(V& v) {
+    v("count", count);
+    v("next", next);
+  }
+  int32_t count = 0;
+  engine::AssetRef<FaultTune> next;
+};
+
+class Tuned : public engine::Component {
+ public:
+  template <class V>
+  void Fields(V& v) {
+    v("tune", tune);
+  }
+  engine::AssetRef<FaultTune> tune;
+};
+
 }  // namespace scenetest
 
+ENGINE_REGISTER_ASSET(scenetest::FaultTune);
+ENGINE_REGISTER_COMPONENT(scenetest::Tuned);
 ENGINE_REGISTER_COMPONENT(scenetest::Linker);
 ENGINE_REGISTER_COMPONENT(enginetest::Probe);
 
@@ -122,6 +146,53 @@ TEST_F(SceneLoad, ABadSceneLoadsNothingAndNamesFileObjectAndField) {
     EXPECT_TRUE(Events().empty()) << "a failed load must run no lifecycle step";
     EXPECT_NE(world.FindObjectByPath("/Keep"), nullptr) << "the current scene stays";
     EXPECT_EQ(world.FindObjectByPath("/A"), nullptr);
+  }
+}
+
+// Whichever file holds the fault comes first, then the way there: scene part, prefab, asset.
+TEST_F(SceneLoad, AnErrorNamesTheFileThatHoldsTheFaultAndTheChainThatLedThere) {
+  const std::string root = data.root.string();
+  data.Write("scenes/Game.json", R"({"objects": [], "includeFolder": "Game"})");
+  data.Write("scenes/Game/90-last.json", R"({"objects": [{"name": "Last"}]})");
+  data.Write("assets/sfx/Bad.json", R"({"type": "FaultTune", "fields": {"cuont": 1}})");
+  data.Write("assets/Library.json", R"({"type": "FaultTune", "fields": {"next": "@sfx/Bad"}})");
+  struct Case {
+    const char* part;    // scenes/Game/10-first.json
+    const char* prefab;  // prefabs/Pup.json, or nothing
+    std::string begins;
+    std::string chain;  // empty: none
+  };
+  const std::string part = root + "/scenes/Game/10-first.json";
+  const std::string pup = root + "/prefabs/Pup.json";
+  const std::string bad = root + "/assets/sfx/Bad.json";
+  const Case cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"lable": 1}}]}]})",
+       nullptr, part + ": object '/A' component 'Probe' unknown field 'lable'", ""},
+      {R"({"objects": [{"prefab": "Pup", "name": "Pup_1"}]})",
+       R"({"name": "Pup", "components": [{"type": "Probe", "fields": {"lable": 1}}]})",
+       pup + ": object '/Pup_1' component 'Probe'", " (from " + part + " object 'Pup_1')"},
+      {R"({"objects": [{"prefab": "Pup", "name": "Pup_1"}]})",
+       R"({"name": "Pup", "components": [{"type": "Tuned", "fields": {"tune": "@sfx/Bad"}}]})",
+       bad + ": asset 'sfx/Bad' unknown field 'cuont'",
+       " (from " + part + " object 'Pup_1' → " + pup +
+           " object '/Pup_1' component 'Tuned' field 'tune')"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Tuned", "fields": {"tune": "@Library"}}]}]})",
+       nullptr, bad + ": asset 'sfx/Bad' unknown field 'cuont'",
+       " (from " + part + " object '/A' component 'Tuned' field 'tune' → " + root +
+           "/assets/Library.json asset 'Library' field 'next')"},
+  };
+  for (const Case& c : cases) {
+    data.Write("scenes/Game/10-first.json", c.part);
+    if (c.prefab) data.Write("prefabs/Pup.json", c.prefab);
+    EXPECT_FALSE(world.LoadScene("Game"));
+    const std::string& error = world.LastSceneError();
+    EXPECT_EQ(error.rfind(c.begins, 0), 0u) << error;
+    if (c.chain.empty())
+      EXPECT_EQ(error.find(" (from "), std::string::npos) << error;
+    else
+      EXPECT_EQ(error.substr(error.size() - std::min(error.size(), c.chain.size())), c.chain)
+          << error;
+    engine::Assets::UnloadAll();
   }
 }
 
