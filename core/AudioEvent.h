@@ -30,6 +30,7 @@ class AudioEvent final : public engine::Record<AudioEvent> {
     v("cooldown", cooldown);
     v("minDistance", minDistance);
     v("maxDistance", maxDistance);
+    v("lastPlayTime", lastPlayTime);
   }
 
   // A clip drawn uniformly from `clips`; nothing when there are none (an entry may be empty).
@@ -48,9 +49,8 @@ class AudioEvent final : public engine::Record<AudioEvent> {
   float minDistance = 1;                // metres of full volume (at least 0.1 when applied)
   float maxDistance = 25;               // metres to silence (at least min + 0.1 when applied)
 
-  // Real time of the last play Sfx accepted, shared by every user of the asset. Run-time state:
-  // not a field, so it is never read from data and starts at 0 whenever the asset loads
-  // (a stale value would refuse the sound until a restarted clock caught up with it).
+  // Real time of the last play Sfx accepted, shared by every user of the asset. Run-time state;
+  // data may give a starting value (0 when absent, as every shipped sound leaves it).
   mutable float lastPlayTime = 0;
 };
 

@@ -41,12 +41,19 @@ engine::Quat Rolled(const engine::Quat& rotation, float degrees) {
 
 }  // namespace
 
+const PupAnimationState& PupBody::Animation() const {
+  static const PupAnimationState none;
+  const auto* pup = GetGameObject().GetComponent<PupRuntimeActor>();
+  return pup ? pup->Animation() : none;
+}
+
 // ---------------------------------------------------------------- joining the family
 
 void PupBody::OnPupSpawned(PupRuntimeActor& pup) {
+  PupAnimationState& a = pup.Animation();
   ApplyGait(pup);
-  previousAnimationPosition = pup.GetTransform().Position();
-  animSpeed = 0;
+  a.previousAnimationPosition = pup.GetTransform().Position();
+  a.animSpeed = 0;
   RefreshIcon(pup);
 }
 
@@ -58,9 +65,10 @@ void PupBody::PresentFrame(PupRuntimeActor& pup, float dt) {
 }
 
 void PupBody::PoseStep(PupRuntimeActor& pup, float dt) {
+  PupAnimationState& a = pup.Animation();
   const engine::Vec3 position = pup.GetTransform().Position();
-  const engine::Vec3 travelled = position - previousAnimationPosition;
-  previousAnimationPosition = position;
+  const engine::Vec3 travelled = position - a.previousAnimationPosition;
+  a.previousAnimationPosition = position;
   engine::Transform* root = pup.PoseRoot();
   if (!root) return;
 
@@ -80,12 +88,12 @@ void PupBody::PoseStep(PupRuntimeActor& pup, float dt) {
   const float maxCadence = tuning ? tuning->pupMaxCadence : kDefaultMaxCadence;
   const float blend = tuning ? tuning->pupAnimBlend : kDefaultAnimBlend;
   const float target = moving ? speed / stride : 0.0f;
-  animSpeed += (target - animSpeed) * std::clamp(blend * dt, 0.0f, 1.0f);
-  float walk = std::clamp(animSpeed, 0.0f, 1.0f);
+  a.animSpeed += (target - a.animSpeed) * std::clamp(blend * dt, 0.0f, 1.0f);
+  float walk = std::clamp(a.animSpeed, 0.0f, 1.0f);
 
   ProceduralCharacterAnimator* rig = pup.RigAnimator();
-  if (rig) rig->SetCadenceScale(std::clamp(animSpeed, 1.0f, std::max(1.0f, maxCadence)));
-  gait += (11.0f * walk + 2.0f) * dt;
+  if (rig) rig->SetCadenceScale(std::clamp(a.animSpeed, 1.0f, std::max(1.0f, maxCadence)));
+  a.gait += (11.0f * walk + 2.0f) * dt;
   ApplyGait(pup);
 
   const PupConfig& c = pup.Config();
@@ -94,7 +102,7 @@ void PupBody::PoseStep(PupRuntimeActor& pup, float dt) {
   float easeRate = c.poseFollowSpeed;
 
   if (moving || walk > 0.01f) {
-    targetPosition.y += walk * c.walkBobHeight * std::abs(std::sin(gait));
+    targetPosition.y += walk * c.walkBobHeight * std::abs(std::sin(a.gait));
   } else if (state == PupState::Cower) {
     targetPosition.y -= c.cowerDrop;
   } else if (state == PupState::Sleep) {
@@ -110,9 +118,9 @@ void PupBody::PoseStep(PupRuntimeActor& pup, float dt) {
     walk = w * c.heldLegKick;  // paddling legs
   }
 
-  if (joyTimer > 0) {
-    joyTimer = std::max(0.0f, joyTimer - dt);
-    const float k = joyTimer / joyDuration;  // 1 at the start, 0 at the end
+  if (a.joyTimer > 0) {
+    a.joyTimer = std::max(0.0f, a.joyTimer - dt);
+    const float k = a.joyTimer / a.joyDuration;  // 1 at the start, 0 at the end
     const float s = std::sin((1 - k) * kJoySwings);
     targetRotation = Rolled(targetRotation, k * c.joyWiggleDegrees * s);
     easeRate = c.joyFollowSpeed;
@@ -136,13 +144,14 @@ void PupBody::ApplyGait(PupRuntimeActor& pup) {
   ProceduralCharacterAnimator* rig = pup.RigAnimator();
   if (!rig) return;
   const PupConfig& config = pup.Config();
+  PupAnimationState& a = pup.Animation();
   // A new assignment of the pup's Config counts as a change even for the same record.
-  if (appliedGaitConfig.Get() == &config && appliedGaitRevision == config.Revision() &&
-      appliedGaitAssignment == pup.ConfigAssignments())
+  if (a.appliedGaitConfig.Get() == &config && a.appliedGaitRevision == config.Revision() &&
+      a.appliedGaitAssignment == pup.ConfigAssignments())
     return;
-  appliedGaitConfig = &config;
-  appliedGaitRevision = config.Revision();
-  appliedGaitAssignment = pup.ConfigAssignments();
+  a.appliedGaitConfig = &config;
+  a.appliedGaitRevision = config.Revision();
+  a.appliedGaitAssignment = pup.ConfigAssignments();
   rig->SetGait(config.stepFrequency, config.legSwing, config.armSwing);
 }
 
@@ -182,8 +191,9 @@ void PupBody::PlayAmbient(PupRuntimeActor& pup, const SfxLibrary* library) {
   if (const engine::AudioClip* clip = sound->NextClip()) pup.PlayVoice(*sound, *clip);
 }
 
-void PupBody::PlayJoy(PupRuntimeActor&, float seconds) {
-  joyTimer = joyDuration = std::max(kMinJoySeconds, seconds);
+void PupBody::PlayJoy(PupRuntimeActor& pup, float seconds) {
+  PupAnimationState& a = pup.Animation();
+  a.joyTimer = a.joyDuration = std::max(kMinJoySeconds, seconds);
 }
 
 }  // namespace Quillmere::Recovered

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/PupConfig.h"
+#include "family/PupAnimationState.h"
 #include "family/PupPresentation.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
@@ -25,17 +26,10 @@ namespace Quillmere::Recovered {
 
 class PupBody final : public engine::Component, public PupPresentation {
  public:
+  // Its state between frames is the pup's (PupRuntimeActor's Animation), so data and dumps
+  // find it with the pup's own fields.
   template <class V>
-  void Fields(V& v) {
-    // Run-time state, shown by state dumps.
-    v("joyTimer", joyTimer);
-    v("joyDuration", joyDuration);
-    v("appliedGaitRevision", appliedGaitRevision);
-    v("appliedGaitConfig", appliedGaitConfig);
-    v("gait", gait);
-    v("previousAnimationPosition", previousAnimationPosition);
-    v("animSpeed", animSpeed);
-  }
+  void Fields(V&) {}
 
   void OnPupSpawned(PupRuntimeActor& pup) override;
   void PresentFrame(PupRuntimeActor& pup, float dt) override;
@@ -46,23 +40,16 @@ class PupBody final : public engine::Component, public PupPresentation {
   // The picture for the pup's most pressing condition; none without a family.
   static const engine::Sprite* HeadIconFor(const PupRuntimeActor& pup);
 
-  float AnimSpeed() const { return animSpeed; }
-  float Gait() const { return gait; }
-  float JoyTimer() const { return joyTimer; }
-  float JoyDuration() const { return joyDuration; }
+  // The pup's on this object; the defaults without one.
+  const PupAnimationState& Animation() const;
+  float AnimSpeed() const { return Animation().animSpeed; }
+  float Gait() const { return Animation().gait; }
+  float JoyTimer() const { return Animation().joyTimer; }
+  float JoyDuration() const { return Animation().joyDuration; }
 
  private:
   void PoseStep(PupRuntimeActor& pup, float dt);
   void ApplyGait(PupRuntimeActor& pup);
-
-  float joyTimer = 0;
-  float joyDuration = 0.6f;
-  int32_t appliedGaitRevision = -1;
-  engine::AssetRef<PupConfig> appliedGaitConfig;
-  int appliedGaitAssignment = -1;  // the pup's Config assignment count when it was applied
-  float gait = 0;                  // radians
-  engine::Vec3 previousAnimationPosition{0.0f};
-  float animSpeed = 0;
 };
 
 }  // namespace Quillmere::Recovered

@@ -14,6 +14,7 @@
 #include "core/FamilyConfig.h"
 #include "core/ProceduralCharacterAnimator.h"
 #include "core/PupConfig.h"
+#include "family/PupAnimationState.h"
 #include "family/PupState.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
@@ -74,6 +75,7 @@ class PupRuntimeActor final : public engine::Component {
     v("health01", health01);
     v("nextHealVfx", nextHealVfx);
     v("waitingForFood", waitingForFood);
+    animation.Fields(v);  // the body's: joy, gait and animation speed
     v("PoolIndex", poolIndex);
     v("Slot", slot);
     v("Fed", fed);
@@ -171,6 +173,9 @@ class PupRuntimeActor final : public engine::Component {
   // Assigning counts as a change even for the same record, so the body applies the gait again.
   void SetConfig(const PupConfig* value);
   int ConfigAssignments() const { return configAssignments; }
+  // What the body keeps between frames (see PupBody).
+  PupAnimationState& Animation() { return animation; }
+  const PupAnimationState& Animation() const { return animation; }
 
   // ---- Editor references
   engine::Ref<engine::NavMeshAgent> agent;
@@ -237,6 +242,7 @@ class PupRuntimeActor final : public engine::Component {
   float health01 = 0;
   float nextHealVfx = 0;  // scaled game time
   bool waitingForFood = false;
+  PupAnimationState animation;
   int poolIndex = 0;
   int slot = 0;
   int sleepSlot = 0;
