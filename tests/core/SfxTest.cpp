@@ -289,7 +289,7 @@ TEST(SfxLibrary, TheFirstBankLoadedIsActiveUntilItGoes) {
   EXPECT_EQ(Sfx::Library(), &first);
   engine::Assets::Unload("test/FirstBank");
   EXPECT_EQ(Sfx::Library(), nullptr) << "a bank loaded meanwhile does not step in";
-  EXPECT_NE(&second, nullptr);
+  EXPECT_EQ(engine::Assets::Find("test/SecondBank"), &second) << "though it is still loaded";
   engine::Assets::Unload("test/SecondBank");
   auto& third = engine::Assets::Create<Quillmere::SfxLibrary>("test/ThirdBank");
   EXPECT_EQ(Sfx::Library(), &third);

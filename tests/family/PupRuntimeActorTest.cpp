@@ -246,7 +246,7 @@ TEST_F(PupTest, AStalledPupOnItsWayToBedIsReroutedNearMama) {
   pup->GoToSleep(Vec3(30, 0, 30), true);
   scene.Step(3.0f);  // walking for more than 2.5 s
   ASSERT_EQ(pup->State(), PupState::GoToSleepSlot);
-  ASSERT_GT(Flat(pup->Destination(), Vec3(30, 0, 30)), -1.0f);
+  ASSERT_LT(Flat(pup->Destination(), Vec3(30, 0, 30)), 0.5f) << "heading for its bed";
   pup->agent->isStopped = true;  // held up short of its bed
   scene.Step(1.0f);
   EXPECT_LE(Flat(pup->Destination(), scene.mama->Position()), 4.0f + 0.1f);
@@ -272,6 +272,72 @@ TEST_F(PupTest, APupThatTurnsRoundForBedAfterALongFollowStillReachesItsBed) {
   scene.Step(15.0f);
   EXPECT_EQ(pup->State(), PupState::Sleep);
   EXPECT_LT(Flat(pup->GetTransform().Position(), bed), 0.6f);
+}
+
+// ---------------------------------------------------------------- commands
+
+TEST_F(PupTest, CoweringLastsItsSecondsButNeverLessThanATenth) {
+  const struct {
+    float seconds, lasts;
+  } cases[] = {{0.5f, 0.5f}, {0.0f, 0.1f}, {-2.0f, 0.1f}, {0.05f, 0.1f}};
+  for (const auto& c : cases) {
+    pup->WakeUp();
+    scene.Frame();
+    pup->Cower(c.seconds);
+    ASSERT_EQ(pup->State(), PupState::Cower) << c.seconds;
+    scene.Step(c.lasts - 2 * kDt);
+    EXPECT_EQ(pup->State(), PupState::Cower) << c.seconds;
+    scene.Step(3 * kDt);
+    EXPECT_NE(pup->State(), PupState::Cower) << c.seconds;
+  }
+}
+
+TEST_F(PupTest, FeedingFromTheHandTakesTheMeatOnceADay) {
+  engine::GameObject& meat = scene.world.CreateObject("Meat");
+  engine::GameObject& more = scene.world.CreateObject("MoreMeat");
+  EXPECT_FALSE(pup->FeedFromHand(nullptr));
+  EXPECT_TRUE(pup->FeedFromHand(&meat));
+  EXPECT_FALSE(meat.ActiveSelf()) << "the meat is eaten";
+  EXPECT_TRUE(pup->Fed());
+  EXPECT_EQ(pup->State(), PupState::Eat);
+  EXPECT_FALSE(pup->FeedFromHand(&more)) << "fed today";
+  EXPECT_TRUE(more.ActiveSelf()) << "the meat stays in the hand";
+}
+
+TEST_F(PupTest, RebedSendsThePupBackToItsSleepingPlace) {
+  // Without a house or a ring place, a sleeping place is a fresh spot within 1.5 m of home.
+  const Vec3 home = scene.family->HomePosition();
+  pup->GoToSleep(scene.family->SleepPosition(pup->SleepSlot()), true);
+  scene.Step(15.0f);
+  ASSERT_EQ(pup->State(), PupState::Sleep);
+  PlaceAt(Vec3(6, 0, 6));  // moved off its place while it slept
+  pup->Rebed();
+  EXPECT_EQ(pup->State(), PupState::GoToSleepSlot);
+  EXPECT_LE(Flat(pup->Destination(), home), 1.5f + 0.01f);
+  EXPECT_TRUE(pup->Warm()) << "as warm as it was";
+  scene.Step(15.0f);
+  EXPECT_EQ(pup->State(), PupState::Sleep);
+  EXPECT_LT(Flat(pup->GetTransform().Position(), home), 2.2f);
+}
+
+// Without a FamilyConfig the family and its pups run on their own defaults.
+TEST(PupWithoutFamilyConfig, StartsFollowsAndGetsHungryOnTheDefaults) {
+  FamilyTestScene scene({.poolSize = 1, .withFamilyConfig = false});
+  scene.family->Initialize();
+  PupRuntimeActor* pup = scene.pups[0];
+  ASSERT_EQ(scene.family->Config(), nullptr);
+  EXPECT_FLOAT_EQ(pup->Hunger01(), 0.35f);
+  EXPECT_FLOAT_EQ(pup->Happiness01(), 0.7f);
+  EXPECT_FALSE(pup->NeedsFood());
+  pup->RestoreNeeds(0.65f, 0.7f, 1.0f, false);
+  EXPECT_TRUE(pup->NeedsFood()) << "hungry from 0.65";
+  // Its place: 1.4 m straight behind Mama for slot 0, drifting at most 0.6 m sideways.
+  const Vec3 place = scene.family->SlotPosition(0, 0, 0);
+  EXPECT_NEAR(Flat(place, scene.mama->Position() - 1.4f * scene.mama->Forward()), 0, 0.61f);
+  const float before = Flat(pup->GetTransform().Position(), place);
+  scene.Step(4.0f);
+  const float after = Flat(pup->GetTransform().Position(), scene.family->SlotPosition(0, 0, 0));
+  EXPECT_LT(after, before) << "it heads for its place";
 }
 
 // ---------------------------------------------------------------- carrying

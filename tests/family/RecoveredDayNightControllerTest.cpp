@@ -4,13 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "core/AudioEvent.h"
+#include "core/GameplayVfxDirector.h"
+#include "core/Sfx.h"
+#include "core/SfxLibrary.h"
 #include "family/PupRuntimeActor.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/math/MathUtil.h"
@@ -412,6 +421,62 @@ TEST_F(DayCycleTest, TheSleepTransitionRunsOnRealTimeAndSavesTheNewDayOnBlack) {
   EXPECT_EQ(s.controller->DayTime(), 0);  // the clock stood still all night
   s.Run(1, 1);
   EXPECT_NEAR(s.controller->DayTime(), 1, 0.05f);
+}
+
+// The night's sound when the black ends (nothing without a bank), the new day's cue above Mama
+// once the screen is clear, and no autosave while the night runs, however long it is black.
+TEST_F(DayCycleTest, TheNightSoundsOnlyWithABankAndTheNewDayCueShowsAboveMama) {
+  for (const bool withBank : {true, false}) {
+    DayCycleTestScene s;
+    ShortDay(*s.config);
+    s.config->blackMinSeconds = Controller::SaveIntervalSeconds + 2;
+    Quillmere::Sfx::ResetStaticState();
+    std::vector<std::unique_ptr<engine::AudioClip>> clips;
+    std::vector<std::unique_ptr<Quillmere::AudioEvent>> sounds;
+    auto sound = [&](const std::string& clip) {
+      clips.push_back(engine::AudioClip::Create(clip, 1000, 1, std::vector<float>(100, 0.0f)));
+      sounds.push_back(std::make_unique<Quillmere::AudioEvent>());
+      sounds.back()->clips.emplace_back(clips.back().get());
+      return engine::AssetRef<Quillmere::AudioEvent>(sounds.back().get());
+    };
+    Quillmere::SfxLibrary bank;
+    bank.stgNightPasses = sound("night_passes");
+    Quillmere::SfxLibrary::SetActive(withBank ? &bank : nullptr);
+    // The new day's cue is heard where it is shown.
+    engine::GameObject& effects = s.family.world.CreateObject("Effects", false);
+    auto& director = effects.AddComponent<Quillmere::Recovered::GameplayVfxDirector>();
+    director.cueSounds = {{Quillmere::Recovered::GameplayVfxCue::NewDay, {sound("new_day")}}};
+    effects.SetActive(true);
+    auto* device = s.family.world.GetSystem<engine::AudioSystem>().GetNullDevice();
+
+    engine::PlayerPrefs::DeleteKey(Controller::ProgressKey);  // each case from the first morning
+    s.Begin();
+    s.Run(3.1f);
+    ASSERT_TRUE(s.UntilMamaSleeps());
+    s.Frame();
+    ASSERT_TRUE(s.button->Click());
+    s.Run(1.1f, 0);  // faded out: the new day is saved on black
+    ASSERT_EQ(s.controller->Day(), 2);
+    engine::PlayerPrefs::DeleteKey(Controller::ProgressKey);
+    s.Run(Controller::SaveIntervalSeconds + 1, 0);
+    EXPECT_TRUE(s.controller->IsTransitioning());
+    EXPECT_FALSE(HasRecord()) << "no autosave during the night";
+    device->ClearPlayed();
+    ASSERT_TRUE(s.UntilTransitionEnds());
+    s.Frame();
+
+    std::vector<std::string> played;
+    Vec3 cueAt(-100.0f);
+    for (const engine::AudioPlayRecord& r : device->Played()) {
+      played.push_back(r.clip);
+      if (r.clip == "new_day") cueAt = r.position;
+    }
+    const Vec3 aboveMama = s.mama->GetTransform().Position() + Vec3(0, 0.8f, 0);
+    EXPECT_LT(glm::distance(cueAt, aboveMama), 0.05f) << "a frame of her walk";
+    EXPECT_EQ(std::count(played.begin(), played.end(), "night_passes"), withBank ? 1 : 0);
+    Quillmere::SfxLibrary::SetActive(nullptr);
+    Quillmere::Sfx::ResetStaticState();
+  }
 }
 
 TEST_F(DayCycleTest, WithoutFadeOutOrBlackTheDayChangesAtTheClick) {
