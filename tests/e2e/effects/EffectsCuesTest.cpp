@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -21,6 +22,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/math/Random.h"
+#include "platform/render/FrameScene.h"
+#include "platform/render/SceneCollector.h"
 #include "platform/scenefx/RenderSettings.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -121,6 +124,33 @@ expect /HUD/SafeArea/PraisePopup/Word active false
   const engine::Vec4 wind = engine::Shader::GetGlobalVector("_QuillmereWind");
   EXPECT_EQ(wind, engine::Vec4(1, 1, 0.35f, 1));
   EXPECT_EQ(engine::Shader::GetGlobalVector("_QuillmereWindDir").y, 12);
+}
+
+// The renderer bends the shipped trees with the wind the scene publishes: what it would draw of
+// them moves between two moments of the wave, and stands still once the wind drops.
+TEST_F(GameplaySceneRun, TheTreesDrawnSwayWithTheSceneWind) {
+  ASSERT_NO_FATAL_FAILURE(Run("wait 2\n"));
+  engine::render::SceneCollector collector;
+  auto treeCentres = [&](double time) {
+    world->GetTime().time = time;
+    engine::render::FrameScene frame;
+    collector.Collect(*world, 16.0f / 9, frame);
+    std::vector<engine::Vec3> centres;
+    for (const auto& list : frame.opaque)
+      for (const engine::render::MeshInstance& i : list) centres.emplace_back(i.model[3]);
+    return centres;
+  };
+  auto largestMove = [&] {
+    const std::vector<engine::Vec3> early = treeCentres(10.0), late = treeCentres(11.3);
+    EXPECT_EQ(early.size(), late.size());
+    float largest = 0;
+    for (size_t i = 0; i < std::min(early.size(), late.size()); ++i)
+      largest = std::max(largest, glm::distance(early[i], late[i]));
+    return largest;
+  };
+  EXPECT_GT(largestMove(), 0.02f) << "a crown sways";
+  engine::Shader::SetGlobalVector("_QuillmereWind", engine::Vec4(0, 1, 0.35f, 1));
+  EXPECT_EQ(largestMove(), 0.0f) << "no wind, nothing sways";
 }
 
 }  // namespace
