@@ -43,11 +43,11 @@ class CoinRewards final : public engine::Component {
     v("floatDistance", floatDistance);
     v("labelRest", labelRest);
   }
-  // For scripted runs: the reward of one meal and of one burned piece.
+  // For scripted runs: what the meal and burn signals do.
   template <class O>
   void Operations(O& o) {
-    o("OnPupFed", [this] { OnPupFed(nullptr, 0); });
-    o("OnWoodBurned", [this] { OnWoodBurned(1); });
+    o("OnPupFed", [this](PupRuntimeActor* pup, int servingsLeft) { OnPupFed(pup, servingsLeft); });
+    o("OnWoodBurned", [this](int pieces) { OnWoodBurned(pieces); });
   }
 
   static constexpr int64_t kMealFallback = 3;   // coins per meal without an EconomyConfig

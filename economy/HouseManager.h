@@ -84,6 +84,9 @@ class HouseManager final : public engine::Component, public IHouseSleepSlots {
   }
   template <class O>
   void Operations(O& o) {
+    o("SetFreeOffer", [this](std::string houseId) { SetFreeOffer(std::move(houseId)); });
+    o("MoveHouse", [this](HouseInstance* house) { MoveHouse(house); });
+    o("StoreHouse", [this](HouseInstance* house) { StoreHouse(house); });
     o("Rotate", [this] { Rotate(); });
     o("ConfirmPlacement", [this] { ConfirmPlacement(); });
     o("CancelPlacement", [this] { CancelPlacement(); });

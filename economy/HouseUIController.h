@@ -76,7 +76,15 @@ class HouseUIController final : public engine::Component {
     o("CloseShop", [this] { CloseShop(); });
     o("OpenMenu", [this] { OpenMenu(); });
     o("CloseMenu", [this] { CloseMenu(); });
-    o("GrantRewardForFirstCard", [this] { GrantReward(0); });
+    o("Buy", [this](int card) {
+      if (card >= 0) Buy(size_t(card));
+    });
+    o("WatchAdFor", [this](int card) {
+      if (card >= 0) WatchAdFor(size_t(card));
+    });
+    o("GrantReward", [this](int card) {
+      if (card >= 0) GrantReward(size_t(card));
+    });
   }
 
   static constexpr const char* kNoManagerWarning =
