@@ -4,15 +4,21 @@
 // component orders start the second run the same way.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/headless/HeadlessRun.h"
+#include "economy/HouseManager.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace {
 
@@ -35,14 +41,17 @@ class HousesE2E : public ::testing::Test {
   }
   ~HousesE2E() override { fs::remove_all(scratch); }
 
-  Json Run(const std::string& script, uint32_t seed) {
+  headless::HeadlessOptions Options(const std::string& script, uint32_t seed) const {
     headless::HeadlessOptions o;
     o.scriptText = script;
     o.prefsFile = (scratch / "prefs.sqlite").string();
     o.seed = seed;
     o.quiet = true;
+    return o;
+  }
+  Json Run(const std::string& script, uint32_t seed) {
     std::ostringstream console;
-    const headless::RunOutcome outcome = headless::RunHeadless(o, console);
+    const headless::RunOutcome outcome = headless::RunHeadless(Options(script, seed), console);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.error;
     return Json::parse(outcome.summary);
   }
@@ -80,6 +89,38 @@ TEST_F(HousesE2E, AHutBoughtPlacedSleptInAndFoundAgainByTheNextRun) {
     EXPECT_EQ(Dump(next, hut)["position"], hutState["position"]) << seed;
     EXPECT_EQ(Dump(next, hut)["rotation"], hutState["rotation"]) << seed;
   }
+}
+
+// A run killed outright (no quit, no flush) while it plays on after placing its Hut: the store
+// holds the last record written whole, and the next run finds the Hut from it.
+TEST_F(HousesE2E, AKilledRunLeavesTheLastWholeHouseRecord) {
+  std::string script = ReadScript("BuildHut.script");
+  script = script.substr(0, script.find("# A cold fire")) + "wait 100000\n";
+  const headless::HeadlessOptions options = Options(script, 1);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::ostringstream console;
+    headless::RunHeadless(options, console);
+    ::_exit(0);
+  }
+  const fs::path store = scratch / "prefs.sqlite";
+  std::string record;
+  for (int i = 0; i < 600 && record.find("\"state\":3") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!fs::exists(store)) continue;
+    engine::PlayerPrefs::Open(store);
+    record = engine::PlayerPrefs::GetString(Quillmere::Recovered::HouseManager::SaveKey);
+    engine::PlayerPrefs::Close();
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+  ASSERT_NE(record.find("\"state\":3"), std::string::npos) << record;
+
+  const Json next = Run(ReadScript("FindHut.script"), 2);
+  ASSERT_TRUE(next["ok"].get<bool>()) << next["error"];
 }
 
 }  // namespace
