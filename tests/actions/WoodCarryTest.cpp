@@ -93,8 +93,8 @@ TEST(WoodCarryTest, TheBurnTestSeesOnlyTheCapsuleWhateverStandsBetween) {
   engine::GameObject& wall = s.world.CreateObject("Wall", false);
   wall.SetLayer(WoodTestScene::Layer("Structures"));
   wall.AddComponent<engine::BoxCollider>().SetSize(Vec3(0.2f, 4, 4));
-  wall.GetTransform().SetPosition((s.player->GetTransform().Position() +
-                                   s.campfire->GetTransform().Position()) * 0.5f);
+  wall.GetTransform().SetPosition(
+      (s.player->GetTransform().Position() + s.campfire->GetTransform().Position()) * 0.5f);
   wall.SetActive(true);
   s.AimAtFire();
   s.Frame();
@@ -129,6 +129,36 @@ TEST(WoodCarryTest, AFullStackRefusesWithTheToastAndItsSoundOnlyWhenHidden) {
   EXPECT_TRUE(s.toast->GetGameObject().ActiveSelf());
   s.Run(1);
   EXPECT_FALSE(s.toast->GetGameObject().ActiveSelf());
+}
+
+TEST(WoodCarryTest, APickUpIsRefusedInOrderFirstUntargetableThenFullThenUnprepared) {
+  WoodTestScene s({.pieces = 2, .capacity = 1});
+  ASSERT_TRUE(s.FellTree());
+  const auto pieces = s.Pieces();
+  ASSERT_TRUE(s.PickUp(*pieces[0]));
+  s.Run(3.5f);
+  ASSERT_FALSE(s.toast->GetGameObject().ActiveSelf());
+  // A piece that cannot be taken is refused before the full stack is noticed: no toast.
+  pieces[1]->Body()->SetKinematic(true);
+  EXPECT_FALSE(s.carrier->TryPickup(pieces[1]));
+  EXPECT_FALSE(s.toast->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(s.carrier->TryPickup(nullptr));
+  pieces[1]->Body()->SetKinematic(false);
+  EXPECT_FALSE(s.carrier->TryPickup(pieces[1]));
+  EXPECT_TRUE(s.toast->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(pieces[1]->IsClaimed());
+
+  // Without a slot template nothing can be taken, silently, and the piece stays free.
+  WoodTestScene t({.pieces = 1});
+  ASSERT_TRUE(t.FellTree());
+  t.carrier->secondPose = nullptr;
+  WoodPickupPiece* piece = t.Pieces().at(0);
+  EXPECT_FALSE(t.carrier->TryPickup(piece));
+  EXPECT_FALSE(piece->IsClaimed());
+  EXPECT_TRUE(piece->IsOutlined());
+  EXPECT_EQ(t.carrier->CarriedCount(), 0);
+  EXPECT_FALSE(t.toast->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(t.axe->GetGameObject().ActiveSelf());
 }
 
 TEST(WoodCarryTest, APieceDestroyedInFlightLeavesTheStackAndIsNotPaidFor) {
