@@ -81,6 +81,7 @@ class Builder final : public detail::RefResolver {
   // the number of objects however deep they nest.
   GameObject* BuildObject(const Json& entry, Transform* parent, GameObject* prefabRoot,
                           std::string_view parentPath) {
+    if (!parent && entry.is_object() && entry.contains("extend")) return ExtendObject(entry);
     const Json* obj = &entry;
     std::string parentPathOfPart;       // a top-level object hung under an earlier part's object
     std::optional<ChainLink> inPrefab;  // while objects of the prefab's own file are built
@@ -150,19 +151,7 @@ class Builder final : public detail::RefResolver {
     if (ReadVec3(*obj, "scale", v, where)) xf.SetLocalScale(v);
     if (!errors.empty()) return nullptr;
 
-    if (obj->contains("components")) {
-      if (!CheckComponents(*obj, where)) return nullptr;
-      for (const Json& c : (*obj)["components"]) {
-        const std::string typeName = c["type"].get<std::string>();
-        const ComponentType* type = TypeRegistry::Find(typeName);
-        if (!type) return Fail(where + ": unknown component type '" + typeName + "'"), nullptr;
-        Component* raw = &go.AddComponent(type->create());
-        if (c.contains("enabled")) raw->SetEnabled(c["enabled"].get<bool>());
-        pending.push_back(Pending{raw, c.contains("fields") ? &c["fields"] : nullptr, &go, prefabRoot,
-                                  where + " component '" + typeName + "'", CurrentFile(),
-                                  prefabFiles});
-      }
-    }
+    if (!AddComponents(*obj, go, prefabRoot, where)) return nullptr;
     if (obj->contains("children")) {
       const Json& kids = (*obj)["children"];
       if (!kids.is_array()) return Fail(where + ": \"children\" must be a list"), nullptr;
@@ -175,6 +164,46 @@ class Builder final : public detail::RefResolver {
       }
     }
     return &go;
+  }
+
+  // A scene part may add components and children to an object an earlier part of the same scene
+  // built ({"extend": "/Player", "components": [...], "children": [...]}), so each subsystem
+  // keeps what it puts on a shared object in its own file.
+  GameObject* ExtendObject(const Json& entry) {
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+      if (it.key() != "extend" && it.key() != "components" && it.key() != "children")
+        return Fail("extend entry: unknown key '" + it.key() + "'"), nullptr;
+    if (!entry["extend"].is_string()) return Fail("\"extend\" must be an object path"), nullptr;
+    const std::string target = entry["extend"].get<std::string>();
+    GameObject* go = FindAbsolute(target);
+    // Only objects of this build: a live object would wake its new components halfway through.
+    if (!go || std::find(built.begin(), built.end(), go) == built.end())
+      return Fail("extend: no object at '" + target + "' built by this scene"), nullptr;
+    const std::string path = PathOf(*go);
+    const std::string where = "object '" + path + "' (extended)";
+    if (!AddComponents(entry, *go, nullptr, where)) return nullptr;
+    if (entry.contains("children")) {
+      const Json& kids = entry["children"];
+      if (!kids.is_array()) return Fail(where + ": \"children\" must be a list"), nullptr;
+      for (const Json& kid : kids)
+        if (!BuildObject(kid, &go->GetTransform(), nullptr, path)) return nullptr;
+    }
+    return go;
+  }
+
+  bool AddComponents(const Json& obj, GameObject& go, GameObject* prefabRoot, const std::string& where) {
+    if (!obj.contains("components")) return true;
+    if (!CheckComponents(obj, where)) return false;
+    for (const Json& c : obj["components"]) {
+      const std::string typeName = c["type"].get<std::string>();
+      const ComponentType* type = TypeRegistry::Find(typeName);
+      if (!type) return Fail(where + ": unknown component type '" + typeName + "'"), false;
+      Component* raw = &go.AddComponent(type->create());
+      if (c.contains("enabled")) raw->SetEnabled(c["enabled"].get<bool>());
+      pending.push_back(Pending{raw, c.contains("fields") ? &c["fields"] : nullptr, &go, prefabRoot,
+                                where + " component '" + typeName + "'", CurrentFile(), prefabFiles});
+    }
+    return true;
   }
 
   // Fields are read once every object exists, so references may point anywhere in the file.

@@ -124,6 +124,48 @@ class AllHitsCallback final : public btCollisionWorld::RayResultCallback {
   int count = 0;
 };
 
+// Bullet's own world ray walk builds a fresh traversal stack for every cast in thread-safe
+// builds (Debian's is one). This walks the broadphase's two trees with the world's persistent
+// stack instead, so a warm ray cast allocates nothing; each leaf is tested as Bullet does.
+class RayLeafTest final : public btDbvt::ICollide {
+ public:
+  RayLeafTest(const Ray& ray, btCollisionWorld::RayResultCallback& callback) : callback(callback) {
+    from.setIdentity();
+    to.setIdentity();
+    from.setOrigin(ray.from);
+    to.setOrigin(ray.to);
+  }
+  void Process(const btDbvtNode* leaf) override {
+    if (callback.m_closestHitFraction == btScalar(0)) return;
+    auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+    if (!callback.needsCollision(proxy)) return;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
+                                    object->getWorldTransform(), callback);
+  }
+
+ private:
+  btCollisionWorld::RayResultCallback& callback;
+  btTransform from;
+  btTransform to;
+};
+
+void RayTest(const WorldState& state, const Ray& ray,
+             btCollisionWorld::RayResultCallback& callback) {
+  const btVector3 direction = (ray.to - ray.from).normalized();
+  const btVector3 inverse(direction[0] == 0 ? BT_LARGE_FLOAT : 1 / direction[0],
+                          direction[1] == 0 ? BT_LARGE_FLOAT : 1 / direction[1],
+                          direction[2] == 0 ? BT_LARGE_FLOAT : 1 / direction[2]);
+  unsigned int signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+  const btScalar lambdaMax = direction.dot(ray.to - ray.from);
+  RayLeafTest test(ray, callback);
+  const btVector3 noExtent(0, 0, 0);
+  for (const btDbvt& tree : state.broadphase.m_sets)
+    if (tree.m_root)
+      tree.rayTestInternal(tree.m_root, ray.from, ray.to, inverse, signs, lambdaMax, noExtent,
+                           noExtent, state.queryStack, test);
+}
+
 class TouchCallback final : public btCollisionWorld::ContactResultCallback {
  public:
   bool needsCollision(btBroadphaseProxy*) const override { return true; }
@@ -187,7 +229,7 @@ std::optional<PhysicsRayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec
   const std::optional<Ray> ray = MakeRay(origin, direction, maxDistance);
   if (!ray || mask.bits == 0) return std::nullopt;
   NearestRayCallback callback(*state, *ray, mask);
-  state->world.rayTest(ray->from, ray->to, callback);
+  RayTest(*state, *ray, callback);
   if (!callback.hasHit()) return std::nullopt;
   PhysicsRayHit hit;
   hit.point = ToVec3(callback.m_hitPointWorld);
@@ -202,7 +244,7 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float ma
   const std::optional<Ray> ray = MakeRay(origin, direction, maxDistance);
   if (!ray || mask.bits == 0 || hits.empty()) return 0;
   AllHitsCallback callback(*state, *ray, mask, hits);
-  state->world.rayTest(ray->from, ray->to, callback);
+  RayTest(*state, *ray, callback);
   return callback.Count();
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Probe.h"
 #include "TestData.h"
 #include "platform/engine/Log.h"
@@ -111,7 +113,8 @@ TEST_F(SceneLoad, BuildsObjectsResolvesPathsAndFieldsExactly) {
 
 TEST_F(SceneLoad, AllAwakeAndEnableRunBeforeTheSignalAndTheSignalBeforeAnyStart) {
   data.Write("scenes/Main.json", kScene);
-  auto c = world.sceneLoaded.Connect([](const std::string& name) { Events().push_back("loaded " + name); });
+  auto c = world.sceneLoaded.Connect(
+      [](const std::string& name) { Events().push_back("loaded " + name); });
   ASSERT_TRUE(world.LoadScene("Main"));
   world.Step(0.016f);
   const auto& e = Events();
@@ -130,10 +133,13 @@ TEST_F(SceneLoad, ABadSceneLoadsNothingAndNamesFileObjectAndField) {
     const char* mention;
   };
   const Case cases[] = {
-      {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"target": "/Nope"}}]}]})", "target"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"speed": 1}}]}]})", "unknown field 'speed'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"target": "/Nope"}}]}]})",
+       "target"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"speed": 1}}]}]})",
+       "unknown field 'speed'"},
       {R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})", "NoSuchType"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"probe": "/A"}}]}]})", "probe"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"probe": "/A"}}]}]})",
+       "probe"},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "colour"},
       {R"({"objects": [{"name": "A"}, )", "malformed"},
   };
@@ -197,7 +203,9 @@ TEST_F(SceneLoad, AnErrorNamesTheFileThatHoldsTheFaultAndTheChainThatLedThere) {
 }
 
 TEST_F(SceneLoad, LoadingReplacesScenesButKeepsPersistentObjects) {
-  data.Write("scenes/One.json", R"({"objects": [{"name": "Keeper", "components": [{"type": "Probe", "fields": {"label": "k"}}]}, {"name": "Temp"}]})");
+  data.Write(
+      "scenes/One.json",
+      R"({"objects": [{"name": "Keeper", "components": [{"type": "Probe", "fields": {"label": "k"}}]}, {"name": "Temp"}]})");
   data.Write("scenes/Two.json", R"({"objects": [{"name": "New"}]})");
   ASSERT_TRUE(world.LoadScene("One"));
   world.DontDestroyOnLoad(*world.FindObjectByPath("/Keeper"));
@@ -224,7 +232,8 @@ TEST_F(SceneLoad, AsyncLoadWaitsForActivation) {
 }
 
 TEST_F(SceneLoad, PrefabsInstantiateUnderAParentAndSceneEntriesOverrideThem) {
-  data.Write("prefabs/Pup.json", R"({"name": "Pup", "components": [{"type": "Probe", "fields": {"label": "pup"}},
+  data.Write("prefabs/Pup.json",
+             R"({"name": "Pup", "components": [{"type": "Probe", "fields": {"label": "pup"}},
       {"type": "Linker", "fields": {"bone": "~/Body", "count": 1}}], "children": [{"name": "Body"}]})");
   data.Write("scenes/Pool.json", R"({"objects": [{"name": "Pool", "children": [
       {"prefab": "Pup", "name": "Pup_01", "active": false, "components": [{"type": "Linker", "fields": {"count": 2}}]}]}]})");
@@ -243,14 +252,16 @@ TEST_F(SceneLoad, PrefabsInstantiateUnderAParentAndSceneEntriesOverrideThem) {
   EXPECT_EQ(made->GetTransform().Parent(), &pool->GetTransform());
   EXPECT_TRUE(made->ActiveInHierarchy());
   EXPECT_EQ(made->GetComponent<Linker>()->count, 1);
-  EXPECT_EQ(&made->GetComponent<Linker>()->bone->GetGameObject().GetTransform(), made->GetTransform().FindChild("Body"));
+  EXPECT_EQ(&made->GetComponent<Linker>()->bone->GetGameObject().GetTransform(),
+            made->GetTransform().FindChild("Body"));
 }
 
 TEST_F(SceneLoad, PartsFromAFolderLoadInNameOrderAndHangUnderEarlierObjects) {
   data.Write("scenes/Game.json", R"({"objects": [{"name": "HUD"}], "includeFolder": "Game"})");
   data.Write("scenes/Game/20-coins.json", R"({"objects": [{"name": "Coins", "parent": "/HUD/Safe",
       "components": [{"type": "Linker", "fields": {"target": "/World"}}]}]})");
-  data.Write("scenes/Game/10-safe.json", R"({"objects": [{"name": "Safe", "parent": "/HUD"}, {"name": "World"}]})");
+  data.Write("scenes/Game/10-safe.json",
+             R"({"objects": [{"name": "Safe", "parent": "/HUD"}, {"name": "World"}]})");
   ASSERT_TRUE(world.LoadScene("Game")) << world.LastSceneError();
   auto* coins = world.FindObjectByPath("/HUD/Safe/Coins");
   ASSERT_NE(coins, nullptr);
@@ -258,13 +269,47 @@ TEST_F(SceneLoad, PartsFromAFolderLoadInNameOrderAndHangUnderEarlierObjects) {
 
   data.Write("scenes/Game/30-bad.json", R"({"objects": [{"name": "X", "parent": "/Nowhere"}]})");
   EXPECT_FALSE(world.LoadScene("Game"));
-  EXPECT_NE(world.LastSceneError().find("30-bad.json"), std::string::npos) << world.LastSceneError();
+  EXPECT_NE(world.LastSceneError().find("30-bad.json"), std::string::npos)
+      << world.LastSceneError();
+}
+
+TEST_F(SceneLoad, APartExtendsAnObjectAnEarlierPartBuiltWithComponentsAndChildren) {
+  data.Write("scenes/Game.json",
+             R"({"objects": [{"name": "Player", "children": [{"name": "Camera"}]}],
+      "includeFolder": "Game"})");
+  data.Write("scenes/Game/10-hands.json", R"({"objects": [{"extend": "/Player",
+      "components": [{"type": "Linker", "fields": {"target": "./Camera/Axe"}}],
+      "children": [{"name": "Stack"}]}, {"name": "Axe", "parent": "/Player/Camera"}]})");
+  enginetest::Events().clear();
+  ASSERT_TRUE(world.LoadScene("Game")) << world.LastSceneError();
+  EXPECT_EQ(std::count(enginetest::Events().begin(), enginetest::Events().end(), "Linker.Awake"),
+            1);
+  auto* player = world.FindObjectByPath("/Player");
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->GetComponent<Linker>(), nullptr);
+  EXPECT_EQ(player->GetComponent<Linker>()->target.Get(),
+            world.FindObjectByPath("/Player/Camera/Axe"));
+  EXPECT_NE(world.FindObjectByPath("/Player/Stack"), nullptr);
+  EXPECT_EQ(world.ActiveScene()->Roots().size(), 1u);
+
+  // Only objects this scene builds can be extended, and an extension has no name or pose.
+  for (const char* bad : {R"({"objects": [{"extend": "/Nowhere", "components": []}]})",
+                          R"({"objects": [{"extend": "/Player", "position": [0, 1, 0]}]})"}) {
+    data.Write("scenes/Game/20-bad.json", bad);
+    EXPECT_FALSE(world.LoadScene("Game")) << bad;
+    EXPECT_NE(world.LastSceneError().find("20-bad.json"), std::string::npos)
+        << world.LastSceneError();
+  }
 }
 
 struct Saver : engine::Component {
   int saves = 0;
-  template <class V> void Fields(V&) {}
-  template <class O> void Operations(O& o) { o("SaveProgress", [this] { ++saves; }); }
+  template <class V>
+  void Fields(V&) {}
+  template <class O>
+  void Operations(O& o) {
+    o("SaveProgress", [this] { ++saves; });
+  }
 };
 
 TEST_F(SceneLoad, NamedOperationsAreCallable) {
