@@ -355,7 +355,7 @@ std::string ScriptRunner::SoundsStarted() {
               {FloatJson(r.position.x), FloatJson(r.position.y), FloatJson(r.position.z)}},
              {"spatialBlend", FloatJson(r.spatialBlend)},
              {"gain", FloatJson(r.gain)},
-             {"time", r.startTime}});
+             {"time", Json::parse(engine::numbers::FormatDouble(r.startTime))}});
 #endif
   return list.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -184,11 +184,15 @@ class OperationList {
     return true;
   }
 
+  static std::string Article(std::string_view kind) {
+    return (kind.find_first_of("aeiou") == 0 ? "an " : "a ") + std::string(kind);
+  }
+
   template <class T>
   static bool ReadArg(OperationCall& call, size_t index, T& out) {
     if (detail::OperationParam<T>::Read(call.args[index], call, out)) return true;
-    call.error =
-        "argument " + std::to_string(index + 1) + " must be a " + detail::OperationParam<T>::kName;
+    call.error = "argument " + std::to_string(index + 1) + " must be " +
+                 Article(detail::OperationParam<T>::kName);
     return false;
   }
 };

@@ -281,7 +281,7 @@ TEST_F(HeadlessRun, FailingCommandsStopTheRunWithTheirLineAndAClearMessage) {
        "line 1: /Root/Counter#Counter Configure(number, boolean, string) argument 2 must be a "
        "boolean"},
       {"call /Root/Counter#Counter Follow /Nowhere",
-       "line 1: /Root/Counter#Counter Follow(object path) argument 1 must be a object path"},
+       "line 1: /Root/Counter#Counter Follow(object path) argument 1 must be an object path"},
       {"dump /Root/Counter\nchildren /Nope", "line 2: no object at '/Nope'"},
       {"wait until /Root/Counter#Counter count 1 timeout 0.5",
        "line 1: waited 0.5 s for /Root/Counter#Counter count to be 1, but it was 0"},
