@@ -10,7 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/desktop/DesktopCommandLine.h"
 #include "app/desktop/DesktopRun.h"
 #include "platform/fps/FirstPersonInput.h"
 #include "platform/fps/FirstPersonLook.h"
@@ -279,6 +282,35 @@ TEST(ScriptedScreenshot, AScriptedRunWritesItsLastFrameToAPng) {
   EXPECT_EQ(desktop::RunDesktop(o, console), 1);
   EXPECT_NE(console.str().find("line 2"), std::string::npos) << console.str();
   EXPECT_FALSE(std::filesystem::exists(*o.screenshot));
+  std::filesystem::remove_all(folder);
+}
+
+// The desktop runner plays the desktop layout: the mouse acts and the touch-only controls are
+// hidden; --touch brings them back with mobile input on.
+TEST(DesktopLayout, TheWindowHidesTouchControlsUnlessAskedForTouch) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("bw-layout-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  for (const bool touch : {false, true}) {
+    desktop::DesktopCommandLine parsed = desktop::ParseDesktopCommandLine(
+        touch ? std::vector<std::string>{"--touch", "--screenshot", "x.png"}
+              : std::vector<std::string>{"--screenshot", "x.png"});
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    desktop::DesktopOptions o = parsed.options;
+    EXPECT_EQ(o.touch, touch);
+    const std::string shown = touch ? "true" : "false";
+    o.run.scene = "RealGame";
+    o.run.quiet = true;
+    o.run.prefsFile = (folder / "prefs.sqlite").string();
+    o.run.scriptText = "wait 2\nexpect /Player#FirstPersonInput mobileInput " + shown +
+                       "\nexpect /HUD/Joystick active " + shown + "\nexpect /HUD/LookPad active " +
+                       shown + "\n";
+    o.screenshot = (folder / "layout.png").string();
+    o.width = 160;
+    o.height = 90;
+    std::ostringstream console;
+    EXPECT_EQ(desktop::RunDesktop(o, console), 0) << touch << ": " << console.str();
+  }
   std::filesystem::remove_all(folder);
 }
 
