@@ -126,6 +126,28 @@ expect /HUD/SafeArea/PraisePopup/Word active false
   EXPECT_EQ(engine::Shader::GetGlobalVector("_QuillmereWindDir").y, 12);
 }
 
+// Cues played while the scene's director is switched off show nothing and count nothing, so
+// once it is back every cue shows again.
+TEST_F(GameplaySceneRun, CuesPlayedWhileTheDirectorIsOffDoNotUseUpItsEffects) {
+  ASSERT_NO_FATAL_FAILURE(Run("wait 2\n"));
+  GameplayVfxDirector* director = GameplayVfxDirector::Instance();
+  ASSERT_NE(director, nullptr);
+  engine::GameObject& effects = director->GetGameObject();
+  effects.SetActive(false);
+  for (int i = 0; i < 30; ++i) {
+    GameplayVfxDirector::Play(GameplayVfxCue::TreeHit, {float(i), 1, 0});
+    world->Step(1.0f / 60);
+  }
+  EXPECT_EQ(director->ActiveCount(), 0);
+  effects.SetActive(true);
+  GameplayVfxDirector::Play(GameplayVfxCue::TreeHit, {0, 1, 0});
+  EXPECT_EQ(director->ActiveCount(), 1) << "the cue shows again";
+  size_t shown = 0;
+  for (const engine::Transform* child : effects.GetTransform().Children())
+    shown += child->GetGameObject().ActiveSelf() && child->GetGameObject().Name() != "Wind";
+  EXPECT_GE(shown, 1u);
+}
+
 // The renderer bends the shipped trees with the wind the scene publishes: what it would draw of
 // them moves between two moments of the wave, and stands still once the wind drops.
 TEST_F(GameplaySceneRun, TheTreesDrawnSwayWithTheSceneWind) {
