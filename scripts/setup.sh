@@ -37,8 +37,8 @@ bw_comma_locale() {
 }
 
 bw_configure() {
-  local werror=OFF
-  if [ "${CI:-}" = "true" ]; then werror=ON; fi
+  # Warnings fail every build, not only CI's, so a warning never first shows up there.
+  local werror=${BRINDLEWICK_WERROR:-ON}
   cmake -S "$BW_ROOT" -B "$BW_BUILD" -G Ninja -DBRINDLEWICK_WERROR=$werror "$@" >/dev/null
 }
 

@@ -59,18 +59,27 @@ std::string ChainText(const std::vector<std::string>& chain, const std::string& 
   return text + last;
 }
 
-// Keeps a name in a chain for one scope.
+// Keeps a name in a chain for one scope, or until Leave.
 class ChainLink {
  public:
-  ChainLink(std::vector<std::string>& chain, std::string name) : chain(chain) {
-    chain.push_back(std::move(name));
-  }
+  ChainLink() = default;
+  ChainLink(std::vector<std::string>& chain, std::string name) { Enter(chain, std::move(name)); }
   ChainLink(const ChainLink&) = delete;
   ChainLink& operator=(const ChainLink&) = delete;
-  ~ChainLink() { chain.pop_back(); }
+  ~ChainLink() { Leave(); }
+
+  void Enter(std::vector<std::string>& into, std::string name) {
+    Leave();
+    into.push_back(std::move(name));
+    chain = &into;
+  }
+  void Leave() {
+    if (chain) chain->pop_back();
+    chain = nullptr;
+  }
 
  private:
-  std::vector<std::string>& chain;
+  std::vector<std::string>* chain = nullptr;  // null while outside any chain
 };
 
 class Builder final : public detail::RefResolver {
@@ -84,14 +93,14 @@ class Builder final : public detail::RefResolver {
     if (!parent && entry.is_object() && entry.contains("extend")) return ExtendObject(entry);
     const Json* obj = &entry;
     std::string parentPathOfPart;       // a top-level object hung under an earlier part's object
-    std::optional<ChainLink> inPrefab;  // while objects of the prefab's own file are built
+    ChainLink inPrefab;  // while objects of the prefab's own file are built
     std::optional<PrefabFile> inPrefabFile;  // errors meanwhile name the prefab's file
     size_t prefabChildren = 0;          // children from the prefab file; the instance's follow
     if (entry.is_object() && entry.contains("prefab")) {
       // Kept for the whole build: the field pass reads components from it later.
       Json& merged = mergedDocs.emplace_back();
       if (!MergePrefab(entry, merged, prefabChildren)) return nullptr;
-      inPrefab.emplace(prefabChain, entry["prefab"].get<std::string>());
+      inPrefab.Enter(prefabChain, entry["prefab"].get<std::string>());
       inPrefabFile.emplace(*this, entry);
       obj = &merged;
     }
@@ -157,7 +166,7 @@ class Builder final : public detail::RefResolver {
       if (!kids.is_array()) return Fail(where + ": \"children\" must be a list"), nullptr;
       for (size_t i = 0; i < kids.size(); ++i) {
         if (i == prefabChildren) {
-          inPrefab.reset();  // the instance's own children may use it
+          inPrefab.Leave();  // the instance's own children may use it
           inPrefabFile.reset();
         }
         if (!BuildObject(kids[i], &go.GetTransform(), prefabRoot, path)) return nullptr;
