@@ -42,6 +42,7 @@ void Ads_Manager::Awake() {
     // state with it: this one starts as a fresh run would.
     if (liveInstance.IsAssigned()) ResetClassState();
     liveInstance = this;
+    Quillmere::Recovered::RewardedVideoLink::Register(&shopLink);
     GetWorld().DontDestroyOnLoad(GetTransform().Root().GetGameObject());
   }
   ApplyMemoryGate();
@@ -71,6 +72,10 @@ void Ads_Manager::OnDisable() {
   // A later copy going away must leave the live manager's banners and states alone.
   if (duplicate || instance() != this) return;
   admob.OnDisabled();
+}
+
+void Ads_Manager::OnDestroy() {
+  Quillmere::Recovered::RewardedVideoLink::Unregister(&shopLink);
 }
 
 bool Ads_Manager::Online() const {

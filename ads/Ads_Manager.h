@@ -21,6 +21,7 @@
 #include "ads/MaxAds.h"
 #include "ads/MaxId.h"
 #include "ads/RewardUserDelegate.h"
+#include "ads/ShopRewardLink.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/GameObject.h"
@@ -163,6 +164,7 @@ class Ads_Manager final : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void OnApplicationFocus(bool focused) override;
 
  private:
@@ -179,6 +181,7 @@ class Ads_Manager final : public engine::Component {
 
   MaxAds max{*this};
   AdmobAds admob{*this};
-  bool duplicate = false;  // a later copy, destroyed at creation
+  ShopRewardLink shopLink{*this};  // the house shop's way to a rewarded ad
+  bool duplicate = false;          // a later copy, destroyed at creation
   bool networksStarted = false;
 };

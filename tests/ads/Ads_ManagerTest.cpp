@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "economy/RewardedVideoLink.h"
 #include "tests/ads/AdsTestWorld.h"
 
 namespace {
@@ -259,6 +260,30 @@ TEST(AdsManager, ALaterCopyIsDestroyedAndLeavesTheLiveManagerAlone) {
   EXPECT_TRUE(Ads_Manager::isSmallBannerLoaded);
   EXPECT_TRUE(first.Admob().IsBannerAdAvailable());
   EXPECT_EQ(AdsWorld::Calls("max", "InitializeSdk"), 1u);  // the copy started nothing
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdsManager, TheHouseShopsRequestIsARewardedAdThatHoldsTheGameWhileItShows) {
+  AdsWorld w;
+  Ads_Manager& m = w.Build();
+  w.Run(1);
+  auto* link = Quillmere::Recovered::RewardedVideoLink::Instance();
+  ASSERT_NE(link, nullptr);
+  int paid = 0;
+  engine::Time::SetScale(0.5f);
+  link->ShowRewardedVideo([&paid] { ++paid; });
+  w.Step();
+  EXPECT_EQ(engine::Time::Scale(), 0);  // the game stands still behind the ad
+  w.Run(1.1f);
+  EXPECT_EQ(paid, 1);
+  w.Run(1);
+  EXPECT_FLOAT_EQ(engine::Time::Scale(), 0.5f);  // the scale it had, not 1
+  w.world.Destroy(m.GetGameObject());
+  w.Step();
+  EXPECT_EQ(Quillmere::Recovered::RewardedVideoLink::Instance(), nullptr);
 }
 
 }  // namespace
