@@ -49,6 +49,12 @@ void Ads_Manager::Awake() {
   DeriveAdmobLayout();
 }
 
+Ads_Manager* Ads_Manager::FindActive() {
+  if (Ads_Manager* live = instance()) return live;
+  engine::World* world = engine::World::Current();
+  return world ? world->FindFirstObjectByType<Ads_Manager>() : nullptr;
+}
+
 void Ads_Manager::ApplyMemoryGate() {
   if (engine::Device::SystemMemorySizeMB() > kMemoryGateMB) {
     adsStatus = AdType::Ads;
@@ -149,12 +155,13 @@ void Ads_Manager::ShowMediumBanner() {
 }
 
 void Ads_Manager::HideMediumBanner() {
-  if (!Online()) return;
+  if (Online()) ReleaseMediumBanner();  // offline a shown MRec stays
+}
+
+void Ads_Manager::ReleaseMediumBanner() {
   const RemoteConfigurationSetting* r = Remote();
-  if (r && r->AdmobMediumBanner)
-    admob.HideAdmobMediumBanner();
-  else
-    max.HideMaxMediumBanner();
+  if (r && r->AdmobMediumBanner) admob.HideAdmobMediumBanner();
+  else max.HideMaxMediumBanner();
   if (r && r->hideBanneronMrec) ShowSmallBanner();
 }
 

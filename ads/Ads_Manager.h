@@ -87,12 +87,16 @@ class Ads_Manager final : public engine::Component {
 
   // The single live ad manager, or none before the first one's creation step.
   static Ads_Manager* instance() { return liveInstance.Get(); }
+  // The live ad manager, else the first active one in the loaded scenes.
+  static Ads_Manager* FindActive();
 
   // ---- Entry points (main thread)
   void ShowSmallBanner();   // banner 1 and banner 2, each on its network
   void HideSmallBanners();  // every banner of both networks
   void ShowMediumBanner();
   void HideMediumBanner();
+  // Hides the MRec on its network whatever the connectivity (its screen has gone away).
+  void ReleaseMediumBanner();
   void ShowGenericInterstitial();  // the menu's interstitial: AdMob or MAX by remote switch
   void ShowTimerInterstitial();    // the timed in-game interstitial: AdMob or MAX by remote switch
   void ShowRewardedVideo(RewardUserDelegate callback);  // always starts on MAX

@@ -13,6 +13,7 @@
 #include "platform/engine/World.h"
 #include "platform/sdk/Journal.h"
 #include "platform/sdk/Services.h"
+#include "platform/sdk/StandInScreen.h"
 #include "platform/sdk/StandIns.h"
 #include "platform/storage/PlayerPrefs.h"
 
