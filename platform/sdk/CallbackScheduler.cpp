@@ -65,8 +65,10 @@ struct CallbackScheduler::State {
 };
 
 CallbackScheduler& CallbackScheduler::Instance() {
-  static CallbackScheduler scheduler;
-  return scheduler;
+  // Never destroyed: callbacks still queued at exit hold objects whose destructors reach the
+  // other stand-in singletons, which must all outlive every other static.
+  static CallbackScheduler* const scheduler = new CallbackScheduler;
+  return *scheduler;
 }
 
 CallbackScheduler::CallbackScheduler() : state(new State) {}

@@ -18,7 +18,7 @@ enum class Delivery { Worker, Inline, Held };
 
 class CallbackScheduler {
  public:
-  static CallbackScheduler& Instance();
+  static CallbackScheduler& Instance();  // lives until the process ends
   ~CallbackScheduler();
 
   void SetDelivery(Delivery delivery);

@@ -13,8 +13,8 @@ struct JournalState {
 };
 
 JournalState& State() {
-  static JournalState state;
-  return state;
+  static JournalState* const state = new JournalState;  // never destroyed: written until exit
+  return *state;
 }
 
 // Long runs must not grow the journal without bound; a scripted run never comes near this.

@@ -15,8 +15,8 @@ struct DispatcherState {
 };
 
 DispatcherState& State() {
-  static DispatcherState state;
-  return state;
+  static DispatcherState* const state = new DispatcherState;  // never destroyed: posted until exit
+  return *state;
 }
 
 // Static initialisation runs on the thread that starts the process.

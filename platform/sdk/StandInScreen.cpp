@@ -5,8 +5,9 @@
 namespace sdk {
 
 StandInScreen& StandInScreen::Instance() {
-  static StandInScreen screen;
-  return screen;
+  // Never destroyed: a banner view released at exit takes itself off the screen.
+  static StandInScreen* const screen = new StandInScreen;
+  return *screen;
 }
 
 uint64_t StandInScreen::Version() const {

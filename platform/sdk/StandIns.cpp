@@ -24,8 +24,9 @@ struct Registry {
 };
 
 Registry& Get() {
-  static Registry registry;
-  return registry;
+  // Never destroyed: the stand-ins answer calls and callbacks until the process ends.
+  static Registry* const registry = new Registry;
+  return *registry;
 }
 
 // The first use applies the default scenario file, so a run without any choice plays ads.

@@ -24,7 +24,7 @@ std::string ReadScript(const char* name) {
   return text.str();
 }
 
-Json Run(const std::string& script, const char* scenario) {
+Json RunScript(const std::string& script, const char* scenario) {
   const auto scratch =
       std::filesystem::temp_directory_path() / ("bw-ads-e2e-" + std::to_string(::getpid()));
   std::filesystem::remove_all(scratch);
@@ -50,23 +50,23 @@ size_t Count(const Json& summary, const char* name) {
 }
 
 TEST(AdsE2E, TheDefaultDataShowsTheBannerPaysAHouseAndHoldsTheGameForTheTimedInterstitial) {
-  const Json summary = Run(ReadScript("Ads.script"), "default");
+  const Json summary = RunScript(ReadScript("Ads.script"), "default");
   EXPECT_EQ(summary["errors"], 0) << summary.dump(2);
   EXPECT_EQ(Count(summary, "ShowBanner"), 1u);
   EXPECT_TRUE(sdk::StandInScreen::Instance().AnyVisible("max", "banner"));
   for (const sdk::ShownView& v : sdk::StandInScreen::Instance().Views())
-    if (v.kind == "banner") EXPECT_EQ(v.position, "TopCenter");  // in the HUD's ad bar
+    EXPECT_TRUE(v.kind != "banner" || v.position == "TopCenter") << v.position;  // the ad bar
   EXPECT_EQ(Count(summary, "ShowRewardedAd"), 1u);
   EXPECT_EQ(Count(summary, "OnRewardedAdReceivedRewardEvent"), 1u);
   EXPECT_EQ(Count(summary, "ShowInterstitial"), 1u);
   EXPECT_EQ(Count(summary, "OnInterstitialAdHiddenEvent"), 1u);
   EXPECT_EQ(summary["timeScale"], 1);  // given back after the ad
   for (const Json& e : summary["sdkJournal"])
-    if (e["kind"] == "callback") EXPECT_EQ(e["thread"], "worker") << e.dump();
+    EXPECT_TRUE(e["kind"] != "callback" || e["thread"] == "worker") << e.dump();
 }
 
 TEST(AdsE2E, WithoutFillTheGamePlaysOnWithoutAdsAndWithoutAStall) {
-  const Json summary = Run(ReadScript("NoFill.script"), "no-fill");
+  const Json summary = RunScript(ReadScript("NoFill.script"), "no-fill");
   EXPECT_EQ(summary["errors"], 0) << summary.dump(2);
   EXPECT_EQ(Count(summary, "ShowRewardedAd"), 0u);
   EXPECT_EQ(Count(summary, "ShowInterstitial"), 0u);
