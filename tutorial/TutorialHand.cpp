@@ -23,7 +23,11 @@ using engine::Vec2;
 constexpr float kFadeInSeconds = 0.25f;
 constexpr float kHiddenTargetFadePerSecond = 4;  // alpha per real second
 constexpr float kTapVolume = 0.6f;
-constexpr float kArcRadius = 48;  // canvas units at the middle of a drag
+constexpr float kArcRadius = 48;         // canvas units at the middle of a drag
+constexpr float kRippleSeconds = 0.45f;  // real time
+constexpr float kRippleFrom = 0.3f;      // scale at the press
+constexpr float kRippleTo = 1.3f;
+constexpr float kRippleAlpha = 0.7f;
 
 }  // namespace
 
@@ -84,6 +88,7 @@ void TutorialHand::SwipeAcrossScreenCentre(bool inspect) {
 
 void TutorialHand::Hide() {
   loop.Kill();
+  rippleAge = -1;
   followTarget = nullptr;
   gesture = HandGesture::None;
   if (ripple) SetShown(ripple->GetGameObject(), false);
@@ -191,32 +196,43 @@ void TutorialHand::Pulse() {
   const ui::RectTransform* h = hand.Get();
   if (gesture == HandGesture::TapButton) Sfx::PlayUI(tapSound, kTapVolume);
   if (!ring || !h) return;
-  engine::GameObject& ringObject = ring->GetGameObject();
-  tween::KillTarget(ringObject);
-  SetShown(ringObject, true);
+  SetShown(ring->GetGameObject(), true);
   ring->SetLocalPosition(h->LocalPosition() + tipOffset);
-  engine::Transform& t = ring->GetTransform();
-  t.SetLocalScale(engine::Vec3(0.3f));
-  const engine::Ref<ui::Image> image = rippleImage;
-  if (image) image->color = engine::Color{1, 1, 1, 0.7f};
+  rippleAge = 0;
+  rippleStarted = true;
+  ShowRipple(0);
+}
 
-  tween::Sequence wave = tween::NewSequence(GetWorld());
-  wave.Append(tween::Scale(t, 1.3f, 0.45f).SetEase(tween::Ease::OutQuad));
-  if (image) {
-    wave.Join(tween::To([image] { return image ? image->color.a : 0.0f; },
-                        [image](float a) {
-                          if (ui::Image* i = image.Get()) i->SetAlpha(a);
-                        },
-                        0.0f, 0.45f));
+// The ripple's wave, stepped here on real time rather than by new tweens at every press, so a
+// looping hand allocates nothing: the ring grows from 0.3 to 1.3 times its size with an out-quad
+// ease while its image fades from 0.7 to nothing (the tween library's default ease), then hides.
+void TutorialHand::ShowRipple(float progress) {
+  ui::RectTransform* ring = ripple.Get();
+  if (!ring) return;
+  const float grow = tween::Evaluate(tween::Ease::OutQuad, progress);
+  ring->GetTransform().SetLocalScale(engine::Vec3(kRippleFrom + (kRippleTo - kRippleFrom) * grow));
+  if (ui::Image* image = rippleImage.Get())
+    image->color =
+        engine::Color{1, 1, 1, kRippleAlpha * (1 - tween::Evaluate(tween::kDefaultEase, progress))};
+}
+
+void TutorialHand::StepRipple() {
+  if (rippleAge < 0) return;
+  if (rippleStarted) {  // like a tween, the wave first moves on the frame after the press
+    rippleStarted = false;
+    return;
   }
-  const engine::Ref<ui::RectTransform> ringRef = ripple;
-  wave.OnComplete([ringRef] {
-    if (ui::RectTransform* r = ringRef.Get()) SetShown(r->GetGameObject(), false);
-  });
-  wave.SetTarget(ringObject).SetIgnoreTimeScale().SetLink(ringObject);
+  rippleAge += engine::Time::UnscaledDelta();
+  const float progress = std::min(1.0f, rippleAge / kRippleSeconds);
+  ShowRipple(progress);
+  if (progress >= 1) {
+    rippleAge = -1;
+    if (ripple) SetShown(ripple->GetGameObject(), false);
+  }
 }
 
 void TutorialHand::LateUpdate() {
+  StepRipple();
   // After every other component has moved things: a tapped control hidden this frame fades the
   // hand out until the tutorial picks another target.
   const ui::RectTransform* target = followTarget.Get();

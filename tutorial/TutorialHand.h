@@ -80,6 +80,8 @@ class TutorialHand final : public engine::Component {
   void BuildLoop();
   void PlaceOnArc(float t);
   void Pulse();
+  void StepRipple();
+  void ShowRipple(float progress);  // 0..1 through the wave
 
   TutorialCanvasSpace space;
   engine::tween::Sequence loop;
@@ -87,6 +89,8 @@ class TutorialHand final : public engine::Component {
   HandGesture gesture = HandGesture::None;
   engine::Vec2 fromLocal{0.0f};
   engine::Vec2 toLocal{0.0f};
+  float rippleAge = -1;  // real seconds into the ripple's wave; negative: no wave
+  bool rippleStarted = false;
 };
 
 }  // namespace Quillmere::Tutorial

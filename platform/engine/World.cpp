@@ -47,11 +47,15 @@ World::~World() {
   if (currentWorld == this) currentWorld = previousCurrent;
 }
 
-World* World::Current() { return currentWorld; }
+World* World::Current() {
+  return currentWorld;
+}
 
 // ---------------------------------------------------------------- frames
 
-void World::Step(float realDt) { StepWith(realDt * time.timeScale, realDt); }
+void World::Step(float realDt) {
+  StepWith(realDt * time.timeScale, realDt);
+}
 
 void World::StepWith(float scaledDt, float realDt) {
   assert(!inFrame && "World::Step is not re-entrant");
@@ -108,7 +112,8 @@ void World::RunStarts() {
   size_t begin = 0;
   while (begin < startQueue.size()) {
     const size_t end = startQueue.size();
-    if (shuffle) std::shuffle(startQueue.begin() + long(begin), startQueue.begin() + long(end), orderRng);
+    if (shuffle)
+      std::shuffle(startQueue.begin() + long(begin), startQueue.begin() + long(end), orderRng);
     for (size_t i = begin; i < end; ++i) {
       auto* c = static_cast<Component*>(Object::Resolve(startQueue[i]));
       if (!c) continue;
@@ -129,8 +134,10 @@ void World::RunUpdates(bool late) {
   for (size_t k = 0; k < count; ++k) {
     Component* c = updateList[order[k]];
     if (!c || !c->live) continue;
-    if (late) c->LateUpdate();
-    else c->Update();
+    if (late)
+      c->LateUpdate();
+    else
+      c->Update();
   }
 }
 
@@ -154,13 +161,37 @@ void World::RefreshActivation(GameObject& go) {
   const bool parentActive = parent ? parent->GetGameObject().activeInHierarchy : true;
   const bool shouldBeActive = go.activeSelf && parentActive;
   if (shouldBeActive == go.activeInHierarchy) return;
-  if (shouldBeActive) ActivateSubtree(go);
-  else DeactivateSubtree(go);
+  if (shouldBeActive)
+    ActivateSubtree(go);
+  else
+    DeactivateSubtree(go);
 }
 
+// The scratch lists of one activation level, handed back when the level ends.
+class World::ScratchLease {
+ public:
+  explicit ScratchLease(World& w) : world(w) {
+    if (world.activationDepth == world.activationScratch.size())
+      world.activationScratch.push_back(std::make_unique<ActivationScratch>());
+    scratch = world.activationScratch[world.activationDepth++].get();
+    scratch->stack.clear();
+    scratch->components.clear();
+  }
+  ~ScratchLease() { --world.activationDepth; }
+  ScratchLease(const ScratchLease&) = delete;
+  ScratchLease& operator=(const ScratchLease&) = delete;
+  ActivationScratch& operator*() const { return *scratch; }
+
+ private:
+  World& world;
+  ActivationScratch* scratch;
+};
+
 void World::ActivateSubtree(GameObject& root) {
-  std::vector<Handle> comps;
-  std::vector<GameObject*> stack{&root};
+  const ScratchLease lease(*this);
+  std::vector<Handle>& comps = (*lease).components;
+  std::vector<GameObject*>& stack = (*lease).stack;
+  stack.push_back(&root);
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
@@ -186,19 +217,18 @@ void World::ActivateSubtree(GameObject& root) {
 }
 
 void World::DeactivateSubtree(GameObject& root) {
-  std::vector<Component*> comps;
-  std::vector<GameObject*> stack{&root};
+  const ScratchLease lease(*this);
+  std::vector<Handle>& handles = (*lease).components;
+  std::vector<GameObject*>& stack = (*lease).stack;
+  stack.push_back(&root);
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
     if (!go->activeInHierarchy) continue;
     go->activeInHierarchy = false;
-    for (const auto& c : go->components) comps.push_back(c.get());
+    for (const auto& c : go->components) handles.push_back(c->GetHandle());
     for (Transform* t : go->transform.Children()) stack.push_back(&t->GetGameObject());
   }
-  std::vector<Handle> handles;
-  handles.reserve(comps.size());
-  for (Component* c : comps) handles.push_back(c->GetHandle());
   for (Handle h : handles) {
     auto* c = static_cast<Component*>(Object::Resolve(h));
     if (!c) continue;
@@ -216,8 +246,10 @@ void World::EnableComponent(Component& c) {
   c.live = true;
   c.OnEnable();
   if (!c.live) return;  // OnEnable turned it off again
-  if (!c.started) QueueStart(c);
-  else AddToUpdateList(c);
+  if (!c.started)
+    QueueStart(c);
+  else
+    AddToUpdateList(c);
 }
 
 void World::DisableComponent(Component& c) {
@@ -270,8 +302,10 @@ void World::FlushDestroyed() {
     for (Handle h : batch) {
       Object* o = Object::Resolve(h);
       if (!o) continue;
-      if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(*go);
-      else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(*c);
+      if (auto* go = dynamic_cast<GameObject*>(o))
+        DestroyNow(*go);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyComponentNow(*c);
     }
   }
 }
@@ -303,8 +337,10 @@ void World::DestroyNow(GameObject& root) {
     }
   for (GameObject* go : subtree) go->activeInHierarchy = false;
 
-  if (root.transform.Parent()) root.transform.DetachFromParent();
-  else std::erase(root.scene->roots, &root.transform);
+  if (root.transform.Parent())
+    root.transform.DetachFromParent();
+  else
+    std::erase(root.scene->roots, &root.transform);
 
   // Free children before parents so nothing points at freed memory while it goes.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
@@ -418,8 +454,10 @@ void World::ProcessPendingLoads() {
   std::vector<PendingLoad> keep;
   std::vector<PendingLoad> run;
   for (auto& p : pendingLoads) {
-    if (p.async && !p.async->allowSceneActivation) keep.push_back(std::move(p));
-    else run.push_back(std::move(p));
+    if (p.async && !p.async->allowSceneActivation)
+      keep.push_back(std::move(p));
+    else
+      run.push_back(std::move(p));
   }
   pendingLoads = std::move(keep);
   for (auto& p : run) {
@@ -438,7 +476,8 @@ void World::ActivateLoadedScene(Scene& scene, const std::vector<GameObject*>& bu
   std::vector<Handle> roots;
   for (Transform* t : scene.roots) roots.push_back(t->GetHandle());
   for (Handle h : roots)
-    if (auto* t = static_cast<Transform*>(Object::Resolve(h))) RefreshActivation(t->GetGameObject());
+    if (auto* t = static_cast<Transform*>(Object::Resolve(h)))
+      RefreshActivation(t->GetGameObject());
   ForEachSystem([&](System* s) { s->OnSceneLoaded(*this, scene); });
   sceneLoaded.Raise(scene.Name());
 }
@@ -568,8 +607,8 @@ void World::TickRoutines() {
 
 void World::AddInvoke(Component& owner, std::string_view name, float delay,
                       std::function<void()> call) {
-  invokes.push_back(InvokeEntry{owner.GetHandle(), std::string(name), time.time + delay,
-                                std::move(call)});
+  invokes.push_back(
+      InvokeEntry{owner.GetHandle(), std::string(name), time.time + delay, std::move(call)});
 }
 
 void World::CancelInvokes(const Component& owner, std::optional<std::string_view> name) {
@@ -609,7 +648,6 @@ void World::AddSystem(std::type_index type, std::unique_ptr<System> system) {
                    [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
 }
 
-
 }  // namespace engine
 
 // ---------------------------------------------------------------- data loading
@@ -637,7 +675,8 @@ void World::DiscardUnbuilt(const std::vector<GameObject*>& built) {
   std::vector<Handle> roots;
   for (GameObject* go : built) {
     const Transform* p = go->transform.Parent();
-    const bool parentBuilt = p && std::find(built.begin(), built.end(), &p->GetGameObject()) != built.end();
+    const bool parentBuilt =
+        p && std::find(built.begin(), built.end(), &p->GetGameObject()) != built.end();
     if (!parentBuilt) roots.push_back(go->GetHandle());
   }
   for (Handle h : roots)
@@ -669,7 +708,8 @@ GameObject* World::Instantiate(std::string_view prefabName, Transform* parent) {
   if (!scene) scene = &CreateScene("Untitled");
   std::vector<GameObject*> built;
   std::string error;
-  GameObject* root = SceneBuilder::BuildPrefab(*this, *scene, std::string(prefabName), parent, built, error);
+  GameObject* root =
+      SceneBuilder::BuildPrefab(*this, *scene, std::string(prefabName), parent, built, error);
   if (!root) {
     Log::Error("Prefab '" + std::string(prefabName) + "' did not load: " + error);
     return nullptr;

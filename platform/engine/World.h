@@ -63,8 +63,8 @@ class World {
   static World* Current();
 
   // ---- Frames
-  void Step(float realDt);                        // scaled dt = realDt * time scale
-  void StepWith(float scaledDt, float realDt);    // explicit (tests)
+  void Step(float realDt);                      // scaled dt = realDt * time scale
+  void StepWith(float scaledDt, float realDt);  // explicit (tests)
   TimeState& GetTime() { return time; }
   const TimeState& GetTime() const { return time; }
   bool InFrame() const { return inFrame; }
@@ -77,14 +77,14 @@ class World {
   void Destroy(GameObject& object);
   void Destroy(Component& component);
   void DestroyImmediate(GameObject& object);
-  void FlushDestroyed();  // runs deferred destruction now
+  void FlushDestroyed();                       // runs deferred destruction now
   void DontDestroyOnLoad(GameObject& object);  // moves its root to the persistent scene
 
   // ---- Scenes
-  Scene& CreateScene(std::string name);         // empty, loaded, becomes active if none is
+  Scene& CreateScene(std::string name);  // empty, loaded, becomes active if none is
   Scene* ActiveScene() const { return activeScene; }
   Scene& PersistentScene() { return *persistent; }
-  std::vector<Scene*> LoadedScenes() const;     // in load order, persistent scene last
+  std::vector<Scene*> LoadedScenes() const;  // in load order, persistent scene last
   // Loads data/scenes/NAME.json, replacing every scene but the persistent one. Called inside a
   // frame it happens at the end of that frame. Returns false (and logs) on a scene error.
   bool LoadScene(std::string_view name);
@@ -93,7 +93,7 @@ class World {
   void UnloadScene(Scene& scene);
   // Last scene error (file, object, field), for the headless driver and tests.
   const std::string& LastSceneError() const { return lastSceneError; }
-  Signal<const std::string&> sceneLoaded;       // after its Awake/OnEnable, before any Start
+  Signal<const std::string&> sceneLoaded;  // after its Awake/OnEnable, before any Start
 
   // Builds data/prefabs/NAME.json under `parent` (or at the active scene's root).
   GameObject* Instantiate(std::string_view prefabName, Transform* parent = nullptr);
@@ -197,6 +197,13 @@ class World {
   void RefreshActivation(GameObject& root);
   void ActivateSubtree(GameObject& root);
   void DeactivateSubtree(GameObject& root);
+  // Lists reused by (de)activation, one set per nesting level (an OnEnable may switch another
+  // object), so switching objects on and off allocates nothing once warm.
+  struct ActivationScratch {
+    std::vector<GameObject*> stack;
+    std::vector<Handle> components;
+  };
+  class ScratchLease;
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void AwakeComponent(Component& c);
@@ -225,15 +232,17 @@ class World {
   bool quitRequested = false;
   std::mt19937 orderRng;
   bool shuffle = false;
+  std::vector<std::unique_ptr<ActivationScratch>> activationScratch;
+  size_t activationDepth = 0;
 
   std::vector<std::unique_ptr<Scene>> scenes;  // loaded scenes in load order
   std::unique_ptr<Scene> persistent;
   Scene* activeScene = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects;
-  std::vector<Handle> destroyQueue;            // objects and components
+  std::vector<Handle> destroyQueue;  // objects and components
   std::vector<Handle> startQueue;
   std::vector<Component*> updateList;
-  std::vector<uint32_t> order;                 // scratch permutation, reused every phase
+  std::vector<uint32_t> order;  // scratch permutation, reused every phase
   bool updateListHasHoles = false;
   std::vector<RoutineEntry> routines;
   uint64_t nextRoutineId = 1;
