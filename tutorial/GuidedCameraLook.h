@@ -26,6 +26,10 @@ class GuidedCameraLook final : public engine::Component, public engine::LookGuid
   }
   template <class O>
   void Operations(O& o) {
+    o("GuideLookAt",
+      [this](engine::Transform* focus, float duration, float smoothTime, float maxSpeed) {
+        GuideLookAt(focus, duration, smoothTime, maxSpeed);
+      });
     o("StopGuidedLook", [this] { StopGuidedLook(); });
   }
 

@@ -39,15 +39,14 @@ class TutorialBubble final : public engine::Component {
     v("typeSound", typeSound);
     v("nextBlip", nextBlip);
   }
-  // Scripted runs: a sample message with a keyword and a button that hides the bubble.
+  // Scripted runs: a message whose button (with a label) hides the bubble again.
   template <class O>
   void Operations(O& o) {
-    o("ShowSample", [this] {
+    o("Show", [this](std::string text, std::string buttonText, bool firstShow) {
       Show(
-          "Chop the {tree} with your axe, then carry the {wood} to the campfire.", "Got it!",
-          [this] { Hide(true); }, false);
+          text, buttonText, [this] { Hide(true); }, firstShow);
     });
-    o("Hide", [this] { Hide(true); });
+    o("Hide", [this](bool animate) { Hide(animate); });
     o("SkipTyping", [this] { SkipTyping(); });
   }
 

@@ -36,11 +36,12 @@ class TutorialHand final : public engine::Component {
     v("ease", ease);
     v("tapSound", tapSound);
   }
-  // Scripted runs: the gestures that need no HUD control, and hiding.
   template <class O>
   void Operations(O& o) {
-    o("SwipeLook", [this] { SwipeAcrossScreenCentre(false); });
-    o("SwipeInspect", [this] { SwipeAcrossScreenCentre(true); });
+    o("Tap", [this](engine::ui::RectTransform* target) { Tap(target); });
+    o("DragJoystick", [this](engine::ui::RectTransform* joystick) { DragJoystick(joystick); });
+    o("Swipe", [this](float x, float y, bool inspect) { Swipe(engine::Vec2(x, y), inspect); });
+    o("SwipeLook", [this] { SwipeAcrossScreenCentre(false); });  // across the screen's centre
     o("Hide", [this] { Hide(); });
   }
 

@@ -33,6 +33,11 @@ class TutorialTargetMarker final : public engine::Component {
   }
   template <class O>
   void Operations(O& o) {
+    o("Show", [this](engine::Transform* worldTarget, float extraHeight) {
+      Show(worldTarget, extraHeight);
+    });
+    o("ShowUi", [this](engine::ui::RectTransform* element) { ShowUi(element); });
+    o("SetEdgeOnly", [this](bool value) { SetEdgeOnly(value); });
     o("Hide", [this] { Hide(); });
   }
 

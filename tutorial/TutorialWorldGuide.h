@@ -60,14 +60,13 @@ class TutorialWorldGuide final : public engine::Component {
     v("pointerOnly", pointerOnly);
     v("lookOnPoint", lookOnPoint);
   }
-  // Scripted runs: the wood flow (up to four pieces, then the fire), a path or the pointer to
-  // the campfire, and hiding.
   template <class O>
   void Operations(O& o) {
-    o("FollowWoodFlow", [this] { FollowWoodFlow(nullptr, 4, false); });
-    o("PointWoodFlow", [this] { FollowWoodFlow(nullptr, 4, true); });
-    o("ShowCampfire", [this] { Show(campfire.Get()); });
-    o("PointCampfire", [this] { Point(campfire.Get(), true); });
+    o("Show", [this](engine::Transform* newTarget) { Show(newTarget); });
+    o("Point", [this](engine::Transform* newTarget, bool lookAt) { Point(newTarget, lookAt); });
+    o("FollowWoodFlow", [this](TreeCuttable* preferredTree, int piecesToCollect, bool pointer) {
+      FollowWoodFlow(preferredTree, piecesToCollect, pointer);
+    });
     o("Hide", [this] { Hide(); });
   }
 
