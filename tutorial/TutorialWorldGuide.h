@@ -55,7 +55,9 @@ class TutorialWorldGuide final : public engine::Component {
     v("targetMarkerSpinSpeed", targetMarkerSpinSpeed);
     v("pointerGap", pointerGap);
     v("pointerFallbackHeight", pointerFallbackHeight);
+    v("target", target);
     v("nextRefresh", nextRefresh);
+    v("currentTree", currentTree);
     v("pickupGoal", pickupGoal);
     v("pointerOnly", pointerOnly);
     v("lookOnPoint", lookOnPoint);
