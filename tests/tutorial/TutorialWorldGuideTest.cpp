@@ -215,14 +215,30 @@ TEST_F(WorldGuideTest, TheMarkerFollowsTheTargetsVisibilityAndAGoneTargetIsDropp
   EXPECT_EQ(guide->ActiveArrowCount(), 0);
 }
 
-TEST_F(WorldGuideTest, WithoutAnArrowTemplateTheMarkerStillWorks) {
+TEST_F(WorldGuideTest, MissingPartsSkipOnlyWhatNeedsThem) {
   Build({}, true, "");
-  EXPECT_EQ(guide->ArrowCount(), 0);
+  EXPECT_EQ(guide->ArrowCount(), 0) << "no arrow template: no arrows";
   Transform& target = Target({0, 0, 5});
   guide->Show(&target);
   rig.Frames(1);
   EXPECT_EQ(guide->ActiveArrowCount(), 0);
-  EXPECT_TRUE(Marker().ActiveSelf());
+  EXPECT_TRUE(Marker().ActiveSelf()) << "the marker still works";
+
+  // Without a marker the guided look aims at the target itself.
+  Marker().SetActive(false);
+  guide->targetMarker = nullptr;
+  Transform& other = Target({6, 0, 0});
+  guide->Show(&other);
+  EXPECT_EQ(look->GuidedTarget(), &other);
+
+  // Without a player: no path, no bob, and the wood flow chooses nothing.
+  guide->player = nullptr;
+  guide->arrowPrefab = "tutorial/PathArrow";
+  guide->Show(&target);
+  rig.Frames(3);
+  EXPECT_EQ(guide->ActiveArrowCount(), 0);
+  guide->FollowWoodFlow(nullptr, 2, false);
+  EXPECT_EQ(guide->Target(), &target) << "no carrier either: the target stays as it was";
 }
 
 }  // namespace
