@@ -31,12 +31,16 @@ void CoinRewards::Awake() {
 }
 
 void CoinRewards::OnEnable() {
+  if (ChickenHuntInteractor* hunter = hunt.Get())
+    fed = hunter->PupFed.Connect(
+        [this](PupRuntimeActor& pup, int32_t left) { OnPupFed(&pup, left); });
   if (WoodCarryController* wood = woodCarry.Get())
     burned = wood->Burned.Connect([this](int32_t pieces) { OnWoodBurned(pieces); });
 }
 
 void CoinRewards::OnDisable() {
   burned.Disconnect();
+  fed.Disconnect();
 }
 
 void CoinRewards::OnDestroy() {

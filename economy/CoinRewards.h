@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "actions/ChickenHuntInteractor.h"
 #include "actions/WoodCarryController.h"
 #include "core/AudioEvent.h"
 #include "core/EconomyConfig.h"
@@ -35,6 +36,7 @@ class CoinRewards final : public engine::Component {
     v("wallet", wallet);
     v("economy", economy);
     v("fire", fire);
+    v("hunt", hunt);
     v("woodCarry", woodCarry);
     v("coinSound", coinSound);
     v("floatingLabel", floatingLabel);
@@ -66,6 +68,7 @@ class CoinRewards final : public engine::Component {
   engine::Ref<CoinWallet> wallet;
   engine::AssetRef<EconomyConfig> economy;      // coinsPerMeal
   engine::AssetRef<FireConfig> fire;            // coinsPerPiece
+  engine::Ref<ChickenHuntInteractor> hunt;      // its PupFed pays
   engine::Ref<WoodCarryController> woodCarry;   // its Burned pays; its campfire anchors the burst
   engine::AssetRef<AudioEvent> coinSound;       // optional
   engine::Ref<engine::ui::Text> floatingLabel;  // Floating text; optional
@@ -85,7 +88,7 @@ class CoinRewards final : public engine::Component {
   void PunchPlate();
 
   engine::tween::Tween floatTween;
-  engine::Connection burned;  // while enabled
+  engine::Connection burned, fed;  // while enabled
 };
 
 }  // namespace Quillmere::Recovered

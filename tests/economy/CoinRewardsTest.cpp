@@ -7,11 +7,13 @@
 #include <limits>
 #include <string>
 
+#include "actions/ChickenHuntInteractor.h"
 #include "actions/WoodCarryController.h"
 #include "core/EconomyConfig.h"
 #include "core/FireConfig.h"
 #include "economy/CoinRewards.h"
 #include "economy/CoinWallet.h"
+#include "family/PupRuntimeActor.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -142,6 +144,21 @@ TEST_F(RewardsTest, WithoutAWalletTheShowStillPlaysAndThePlatePunchesBack) {
 }  // namespace
 
 namespace {
+
+TEST_F(RewardsTest, EveryMealOfTheHunterPaysWhileEnabled) {
+  engine::GameObject& hands = world.CreateObject("Hands", false);
+  auto& hunter = hands.AddComponent<ChickenHuntInteractor>();
+  auto& pup = world.CreateObject("Pup", false).AddComponent<PupRuntimeActor>();
+  rewards->hunt = &hunter;
+  rewards->SetEnabled(false);
+  rewards->SetEnabled(true);
+  hunter.PupFed.Raise(pup, 1);
+  EXPECT_EQ(wallet->Coins(), 5);
+  EXPECT_EQ(label->text, "+5");
+  rewards->SetEnabled(false);
+  hunter.PupFed.Raise(pup, 0);
+  EXPECT_EQ(wallet->Coins(), 5) << "not while disabled";
+}
 
 TEST_F(RewardsTest, EveryBurnOfTheWoodCarrierPaysWhileEnabled) {
   engine::GameObject& hands = world.CreateObject("Hands", false);

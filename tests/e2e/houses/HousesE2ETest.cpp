@@ -1,5 +1,5 @@
 // Coins and houses in the gameplay scene under the headless driver, in-process: a Hut bought with
-// earned coins, refused on the campfire and built beside it, the pups sleeping warm in it at
+// coins earned on the wood road, refused on the campfire and built beside it, the pups sleeping warm in it at
 // bedtime with a cold fire; then a second run on the same store finds it where it stood. Several
 // component orders start the second run the same way.
 
@@ -25,11 +25,18 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-std::string ReadScript(const std::string& name) {
-  std::ifstream in(std::string(HOUSES_SCRIPT_DIR) + "/" + name);
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+// The wood road followed by the Hut's continuation, put together by the build.
+std::string BuildHutScript() {
+  return ReadFile(HOUSES_BUILD_HUT);
+}
+std::string FindHutScript() {
+  return ReadFile(std::string(HOUSES_SCRIPT_DIR) + "/FindHut.script");
 }
 
 class HousesE2E : public ::testing::Test {
@@ -66,7 +73,7 @@ class HousesE2E : public ::testing::Test {
 };
 
 TEST_F(HousesE2E, AHutBoughtPlacedSleptInAndFoundAgainByTheNextRun) {
-  const Json first = Run(ReadScript("BuildHut.script"), 1);
+  const Json first = Run(BuildHutScript(), 1);
   ASSERT_TRUE(first["ok"].get<bool>()) << first["error"];
   EXPECT_EQ(first["warnings"], 0);
   EXPECT_EQ(first["errors"], 0);
@@ -83,7 +90,7 @@ TEST_F(HousesE2E, AHutBoughtPlacedSleptInAndFoundAgainByTheNextRun) {
   }
 
   for (uint32_t seed : {2u, 9u, 40u}) {
-    const Json next = Run(ReadScript("FindHut.script"), seed);
+    const Json next = Run(FindHutScript(), seed);
     ASSERT_TRUE(next["ok"].get<bool>()) << seed << ": " << next["error"];
     EXPECT_EQ(next["warnings"], 0);
     EXPECT_EQ(Dump(next, hut)["position"], hutState["position"]) << seed;
@@ -94,7 +101,7 @@ TEST_F(HousesE2E, AHutBoughtPlacedSleptInAndFoundAgainByTheNextRun) {
 // A run killed outright (no quit, no flush) while it plays on after placing its Hut: the store
 // holds the last record written whole, and the next run finds the Hut from it.
 TEST_F(HousesE2E, AKilledRunLeavesTheLastWholeHouseRecord) {
-  std::string script = ReadScript("BuildHut.script");
+  std::string script = BuildHutScript();
   script = script.substr(0, script.find("# A cold fire")) + "wait 100000\n";
   const headless::HeadlessOptions options = Options(script, 1);
   const pid_t child = ::fork();
@@ -119,7 +126,7 @@ TEST_F(HousesE2E, AKilledRunLeavesTheLastWholeHouseRecord) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
   ASSERT_NE(record.find("\"state\":3"), std::string::npos) << record;
 
-  const Json next = Run(ReadScript("FindHut.script"), 2);
+  const Json next = Run(FindHutScript(), 2);
   ASSERT_TRUE(next["ok"].get<bool>()) << next["error"];
 }
 
