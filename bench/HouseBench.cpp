@@ -105,4 +105,26 @@ void BM_HouseRecordTextEightPlaced(benchmark::State& state) {
 }
 BENCHMARK(BM_HouseRecordTextEightPlaced)->Unit(benchmark::kMicrosecond);
 
+// What a confirmed, cancelled or stored placement adds in the shipped scene: the navigation mesh
+// baked again with the built houses' walls as obstacles (here one Hut placed near home).
+void BM_NavigationRebuildShippedScene(benchmark::State& state) {
+  const fs::path folder = BenchFolder().string() + "-scene";
+  fs::remove_all(folder);
+  engine::PlayerPrefs::Open(folder / "prefs.sqlite");
+  engine::PlayerPrefs::SetString(
+      HouseManager::SaveKey,
+      R"({"version":1,"houses":[{"id":"Hut","index":0,"state":3,"x":0,"y":0,"z":-4,"yaw":180}]})");
+  {
+    engine::World world;
+    if (!world.LoadScene("RealGame")) return state.SkipWithError("the scene did not load");
+    world.StepWith(kDt, kDt);
+    auto* nav = world.FindSystem<engine::NavSystem>();
+    if (!nav) return state.SkipWithError("no navigation");
+    for (auto _ : state) benchmark::DoNotOptimize(nav->Rebuild());
+  }
+  engine::PlayerPrefs::SimulateCrashForTests();
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_NavigationRebuildShippedScene)->Unit(benchmark::kMillisecond);
+
 }  // namespace
