@@ -33,7 +33,7 @@ void NoteAllocation() {
 
 }  // namespace testsupport
 
-#ifndef __SANITIZE_ADDRESS__
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // Counted where the heap is entered, so C libraries (Bullet, SQLite, Detour) and operator new
 // alike are seen: the program's malloc family wins over the C library's, which still does the
 // work through its exported internal entry points (glibc).
