@@ -8,6 +8,7 @@ set(BW_SANITIZER_DIR ${CMAKE_CURRENT_LIST_DIR}/sanitizers)
 if(BRINDLEWICK_SANITIZE STREQUAL "address,undefined")
   # gcc leaves float-to-integer overflow out of "undefined".
   set(bw_sanitize_flags -fsanitize=address,undefined -fsanitize=float-cast-overflow)
+  set(bw_sanitize_link_flags -Wl,--export-dynamic-symbol=dlclose)  # see SanitizerDefaults.cpp.in
 elseif(BRINDLEWICK_SANITIZE STREQUAL "thread")
   set(bw_sanitize_flags -fsanitize=thread)
 elseif(NOT BRINDLEWICK_SANITIZE STREQUAL "")
@@ -17,7 +18,7 @@ endif()
 
 if(bw_sanitize_flags)
   add_compile_options(${bw_sanitize_flags} -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(${bw_sanitize_flags})
+  add_link_options(${bw_sanitize_flags} ${bw_sanitize_link_flags})
   configure_file(${BW_SANITIZER_DIR}/SanitizerDefaults.cpp.in
     ${PROJECT_BINARY_DIR}/SanitizerDefaults.cpp @ONLY)
 endif()
