@@ -10,8 +10,9 @@
 namespace sdk {
 
 struct AnalyticsParameter {
+  using Value = std::variant<std::string, double, int64_t>;
   std::string name;
-  std::variant<std::string, double, int64_t> value;
+  Value value;
 };
 
 class Analytics {

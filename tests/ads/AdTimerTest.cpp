@@ -40,8 +40,8 @@ TEST(AdTimer, IntervalFollowsTheRemoteValueRaisedAboveTheWarningOrTheFallback) {
     float fallback;
     int warning;
     float interval;
-  } cases[] = {{3.0, 30, 5, 6}, {0.0, 30, 5, 30}, {std::string("absent"), 12, 5, 12},
-               {45.0, 30, 5, 45}, {0.0, 2, 5, 6}, {0.0, 2, 3, 5}};
+  } cases[] = {{3.0, 30, 5, 6},   {0.0, 30, 5, 30}, {std::string("absent"), 12, 5, 12},
+               {45.0, 30, 5, 45}, {0.0, 2, 5, 6},   {0.0, 2, 3, 5}};
   for (const auto& c : cases) {
     TimerWorld w(c.remote);
     AdTimer& t = w.AddTimer();
@@ -58,11 +58,13 @@ TEST(AdTimer, WarnsOverTheLastSecondsThenRequestsTheTimedInterstitialAndStartsAg
   engine::GameObject* badge = w.world.FindObjectByPath("/Timer/AdTimerWarning/Badge");
   ASSERT_NE(badge, nullptr);
   EXPECT_FALSE(badge->ActiveSelf());  // hidden from the start
-  auto* label = w.world.FindObjectByPath("/Timer/AdTimerWarning/Badge/Label")->GetComponent<engine::ui::Text>();
+  auto* label = w.world.FindObjectByPath("/Timer/AdTimerWarning/Badge/Label")
+                    ->GetComponent<engine::ui::Text>();
   std::vector<std::string> shown;
   for (int frame = 0; frame < 130; ++frame) {  // 6.5 s
     w.Step(0.05f);
-    if (badge->ActiveSelf() && (shown.empty() || shown.back() != label->text)) shown.push_back(label->text);
+    if (badge->ActiveSelf() && (shown.empty() || shown.back() != label->text))
+      shown.push_back(label->text);
   }
   const std::vector<std::string> expected{"Ad in 5", "Ad in 4", "Ad in 3", "Ad in 2", "Ad in 1"};
   EXPECT_EQ(shown, expected);
