@@ -21,6 +21,11 @@ class AdmobAds {
 
   template <class O>
   void Operations(O& o) {
+    // Editor positions (BannerPos 0..5); others leave the position as it is.
+    o("SetBannerPos", [this](int pos) { SetBannerPos(BannerPos(pos)); });
+    o("SetBanner2Pos", [this](int pos) { SetBanner2Pos(BannerPos(pos)); });
+    o("ShowAdmobSmallBannerAt", [this](int pos) { ShowAdmobSmallBanner(BannerPos(pos)); });
+    o("ShowAdmobSmallBanner2At", [this](int pos) { ShowAdmobSmallBanner2(BannerPos(pos)); });
     o("LoadAdmobSmallBanner", [this] { LoadAdmobSmallBanner(); });
     o("ShowAdmobSmallBanner", [this] { ShowAdmobSmallBanner(); });
     o("HideAdmobSmallBanner", [this] { HideAdmobSmallBanner(); });

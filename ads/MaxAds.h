@@ -29,6 +29,16 @@ class MaxAds {
     o("LoadMaxMediumBanner", [this] { LoadMaxMediumBanner(); });
     o("ShowMaxMediumBanner", [this] { ShowMaxMediumBanner(); });
     o("HideMaxMediumBanner", [this] { HideMaxMediumBanner(); });
+    // Positions in MAX's numbering, 0..8; others are ignored.
+    o("ResetMaxBannerPos", [this](int pos) {
+      if (ValidPosition(pos)) ResetMaxBannerPos(sdk::MaxPosition(pos));
+    });
+    o("ResetMaxBanner2Pos", [this](int pos) {
+      if (ValidPosition(pos)) ResetMaxBanner2Pos(sdk::MaxPosition(pos));
+    });
+    o("ResetMaxMediumBannerPos", [this](int pos) {
+      if (ValidPosition(pos)) ResetMaxMediumBannerPos(sdk::MaxPosition(pos));
+    });
     o("LoadMaxInterstitial", [this] { LoadMaxInterstitial(); });
     o("LoadRewardedVideo", [this] { LoadRewardedVideo(); });
     o("LoadAppOpen", [this] { LoadAppOpen(); });
@@ -65,6 +75,7 @@ class MaxAds {
   void OnAppOpenDismissedEvent();
   void OnAppOpenClickedEvent();
 
+  static bool ValidPosition(int pos) { return pos >= 0 && pos <= 8; }
   // Seconds before the next load after `failures` failures in a row: 2^min(6, failures).
   static float RetryDelay(int failures);
 

@@ -15,6 +15,7 @@
 #include "platform/fps/ControlsLayout.h"
 #include "platform/math/Random.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdk/AdOverlay.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/EndOfFrameHook.h"
 #include "platform/window/GameLoop.h"
@@ -110,6 +111,7 @@ int RunDesktop(const DesktopOptions& o, std::ostream& console) {
   int code = 0;
   {
     engine::World world(worldOptions);
+    sdk::AdOverlay::Enable(world);  // the stand-ins' ads drawn as test panels
     if (run.prefsFile) engine::PlayerPrefs::Open(*run.prefsFile);
     const engine::Connection savePrefs = engine::PlayerPrefs::SaveWhenQuitting(world);
     engine::window::GameLoopOptions loopOptions;

@@ -11,12 +11,16 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "platform/engine/World.h"
+#include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/CallbackScheduler.h"
 #include "platform/sdk/Journal.h"
 #include "platform/sdk/MainThreadDispatcher.h"
 #include "platform/sdk/Services.h"
 #include "platform/sdk/StandInScreen.h"
 #include "platform/sdk/StandIns.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -264,6 +268,40 @@ TEST_F(StandInTest, AnalyticsAndAttributionAppendJsonLines) {
   sdk::StandIns::Analytics().SetLogPath({});
   sdk::StandIns::Attribution().SetLogPath({});
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StandInTest, TheWindowOverlayDrawsTheAdsAndItsCloseButtonEndsAFullScreenAd) {
+  sdk::Scenario s;
+  s.max.initLatency = s.max.loadLatency = 0;
+  s.fullScreen = {0, 1};
+  sdk::StandIns::Apply(s);
+  engine::World world;
+  sdk::Services::AttachTo(world);
+  sdk::AdOverlay::Enable(world);
+  sdk::MaxSdk& max = sdk::Services::Max();
+  max.InitializeSdk();
+  world.StepWith(0.1f, 0.1f);
+  max.CreateBanner("b", sdk::MaxPosition::TopCenter);
+  max.ShowBanner("b");
+  max.LoadRewardedAd("r");
+  world.StepWith(0.1f, 0.1f);
+  max.ShowRewardedAd("r");
+  world.StepWith(0.1f, 0.1f);
+  ASSERT_NE(world.FindObjectByPath("/SdkAdOverlay/Banner"), nullptr);
+  engine::GameObject* close = world.FindObjectByPath("/SdkAdOverlay/FullScreenAd/Close");
+  ASSERT_NE(close, nullptr);
+  auto* countdown = world.FindObjectByPath("/SdkAdOverlay/FullScreenAd/Countdown/Label");
+  ASSERT_NE(countdown, nullptr);
+  EXPECT_EQ(countdown->GetComponent<engine::ui::Text>()->text, "Reward in 1");
+  close->GetComponent<engine::ui::Button>()->onClick.Raise();
+  world.StepWith(0.1f, 0.1f);
+  EXPECT_FALSE(sdk::StandInScreen::Instance().FullScreen());
+  world.StepWith(0.1f, 0.1f);
+  EXPECT_EQ(world.FindObjectByPath("/SdkAdOverlay/FullScreenAd"), nullptr);
 }
 
 }  // namespace
