@@ -1,7 +1,10 @@
 // The shipped gameplay scene with the player standing at a tree, aiming at its trunk and holding
-// the chop key (each hit takes next to nothing, so the tree stands for the whole run):
-//  - the interactors' own per-frame work: the tree interactor's ray, target test, button and
-//    label, the wood carrier's burn test, and the targeted tree's label placement;
+// the chop key (each hit takes next to nothing, so the tree stands for the whole run), while the
+// chickens wander around their spawn points:
+//  - the wood interactors' own per-frame work: the tree interactor's ray, target test, button
+//    and label, the wood carrier's burn test, and the targeted tree's label placement;
+//  - the chickens' own per-frame work, every chicken once, and the chicken interactor's (divide
+//    by the "chickens" counter for one chicken);
 //  - the whole frame while chopping, swings and hits included.
 // Each reports its time and its heap allocations per frame.
 
@@ -13,7 +16,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "actions/ChickenHuntInteractor.h"
+#include "actions/ChickenRuntimeActor.h"
 #include "actions/TreeChopInteractor.h"
 #include "actions/TreeCuttable.h"
 #include "actions/WoodCarryController.h"
@@ -45,6 +51,7 @@ struct ChoppingScene {
   std::unique_ptr<engine::World> world;
   TreeChopInteractor* interactor = nullptr;
   WoodCarryController* carrier = nullptr;
+  ChickenHuntInteractor* hunter = nullptr;
   TreeCuttable* tree = nullptr;
   std::string error;
 
@@ -74,9 +81,10 @@ struct ChoppingScene {
     }
     interactor = player->GetComponent<TreeChopInteractor>();
     carrier = player->GetComponent<WoodCarryController>();
+    hunter = player->GetComponent<ChickenHuntInteractor>();
     tree = treeObject->GetComponent<TreeCuttable>();
     auto* look = player->GetComponent<engine::FirstPersonLook>();
-    if (!interactor || !carrier || !tree || !look) {
+    if (!interactor || !carrier || !hunter || !tree || !look) {
       error = "the player or the tree lacks its wood components";
       return;
     }
@@ -92,6 +100,7 @@ struct ChoppingScene {
     engine::InputFeed::SetKey(engine::KeyCode::F, true);
     for (int i = 0; i < 120; ++i) world->StepWith(kDt, kDt);  // two seconds of swings
     if (interactor->Target() != tree) error = "the player does not aim at the tree";
+    if (ChickenRuntimeActor::All().empty()) error = "the gameplay scene has no chickens";
     std::atexit([] { Get().Close(); });
   }
   void Close() {
@@ -124,6 +133,22 @@ void BM_WoodInteractorsAimingAtATree(benchmark::State& state) {
   Report(state, allocations);
 }
 BENCHMARK(BM_WoodInteractorsAimingAtATree)->Unit(benchmark::kMicrosecond);
+
+void BM_ChickensWandering(benchmark::State& state) {
+  ChoppingScene& s = ChoppingScene::Get();
+  if (!s.Ready(state)) return;
+  const std::vector<ChickenRuntimeActor*> chickens = ChickenRuntimeActor::All();
+  long long allocations = 0;
+  for (auto _ : state) {
+    testsupport::BeginCountingAllocations();
+    for (ChickenRuntimeActor* c : chickens) Hooks::CallUpdate(*c);
+    Hooks::CallUpdate(*s.hunter);
+    allocations += testsupport::EndCountingAllocations();
+  }
+  Report(state, allocations);
+  state.counters["chickens"] = double(chickens.size());
+}
+BENCHMARK(BM_ChickensWandering)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWhileChopping(benchmark::State& state) {
   ChoppingScene& s = ChoppingScene::Get();
