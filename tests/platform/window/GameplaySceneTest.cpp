@@ -23,6 +23,7 @@
 #include "platform/scenefx/Light.h"
 #include "platform/scenefx/Material.h"
 #include "platform/scenefx/MeshVisual.h"
+#include "platform/scenefx/ParticleSystem.h"
 #include "platform/scenefx/RenderSettings.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -123,6 +124,11 @@ TEST_F(GameplayScene, ShowsTheGroundTheCampfireAndTheAnimalsWhereTheScenePutsThe
     std::vector<MeshVisual*> visuals;
     const Vec3 centre = VisualCentre(*l.object, visuals);
     ASSERT_FALSE(visuals.empty()) << l.name;
+    // Its particles (the campfire's flames and smoke) are cleared: where they happen to drift
+    // depends on every random draw before them and would hide the visuals in both frames.
+    std::vector<ParticleSystem*> particles;
+    l.object->GetComponentsInChildren<ParticleSystem>(particles);
+    for (ParticleSystem* p : particles) p->Stop(false, ParticleStopBehavior::StopEmittingAndClear);
     Aim(centre, centre + Vec3(0.4f, 1.6f, -2.6f));
     const RgbaImage shown = Draw();
     for (MeshVisual* v : visuals) v->SetEnabled(false);
