@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/GameplayVfxDirector.h"
 #include "family/MeatCarrierRef.h"
 #include "platform/tween/Tweens.h"
 #include "tests/actions/ChickenTestScene.h"
@@ -318,6 +319,45 @@ TEST(ChickenHuntTest, TheSpawnPoolDealsChickensToThePointsInRings) {
     EXPECT_NEAR(glm::length(home - expected[i]), 0, 1e-4f) << "chicken " << i;
   }
   EXPECT_EQ(ChickenSpawnPool::OffsetForSlot(9, 2.25f), Vec3(6.75f, 0, 0));
+}
+
+TEST(ChickenHuntTest, OnlyAHuntThatMakesMeatIsHeardAndOnlyARespawnShowsTheEffect) {
+  ChickenTestScene s({.chickens = 2});
+  engine::GameObject& effects = s.fam.world.CreateObject("Effects", false);
+  GameplayVfxDirector& director = effects.AddComponent<GameplayVfxDirector>();
+  director.cues.push_back({GameplayVfxCue::ChickenRespawn, "vfx/ChickenRespawn", 1, 5});
+  effects.SetActive(true);
+
+  // A chicken without meat cannot be hunted: the swing lands and nothing is raised.
+  ChickenRuntimeActor& meatless = *s.chickens[1];
+  s.fam.world.Destroy(meatless.Meat()->GetGameObject());
+  for (ChickenRuntimeActor* c : s.chickens)
+    if (auto* a = c->agent.Get()) a->SetEnabled(false);
+  meatless.GetTransform().SetPosition(Vec3(0, 0, -1.5f));
+  s.chickens[0]->GetTransform().SetPosition(Vec3(4, 0, 4));
+  s.Frame();
+  int hunted = 0;
+  engine::Connection c = s.hunter->Hunted.Connect([&](ChickenRuntimeActor&) { ++hunted; });
+  s.AimAt(meatless);
+  s.Frame();
+  ASSERT_EQ(s.hunter->TargetChicken(), &meatless);
+  s.Press();
+  s.Run(0.6f);
+  EXPECT_EQ(hunted, 0);
+  EXPECT_TRUE(meatless.IsAlive());
+
+  // The first spawns showed nothing; a respawn after the meat is eaten does.
+  ChickenRuntimeActor& chicken = *s.chickens[0];
+  EXPECT_EQ(director.ActiveCount(), 0);
+  ASSERT_TRUE(chicken.Hunt(Vec3(0.0f), s.camera->GetTransform().Position()));
+  s.Run(0.5f);
+  ASSERT_TRUE(chicken.ClaimMeat());
+  chicken.FinishMeat();
+  s.Run(11.9f);
+  EXPECT_EQ(director.ActiveCount(), 0);
+  s.Run(0.2f);
+  EXPECT_TRUE(chicken.IsAlive());
+  EXPECT_EQ(director.ActiveCount(), 1);
 }
 
 }  // namespace
