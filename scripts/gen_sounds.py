@@ -1275,6 +1275,16 @@ def _(rng):
                 pad_gain=0.22, melody=melody, melody_gain=0.35, reverb_mix=0.3, pluck_bright=0.35)
 
 
+@sound("music_launch_loop", "launch splash music: a bright, hopeful plucked theme in D major, 8 s loop (120 bpm, 4 bars)", 0.7)
+def _(rng):
+    chords = [(D, "maj"), (A, "maj"), (B, "min"), (G, "maj")]
+    melody = [(0, 78, 1.5), (1.5, 81, 0.5), (2, 78, 1), (3, 76, 1), (4, 73, 2), (6, 76, 2),
+              (8, 74, 1.5), (9.5, 78, 0.5), (10, 81, 2), (12, 79, 1), (13, 78, 1), (14, 76, 2)]
+    return song(rng, 8.0, 120, chords, 4, arp=[0, 1, 2, 3], arp_step=0.5, arp_gain=0.26,
+                pad_gain=0.2, melody=melody, melody_gain=0.32, shaker=0.03, reverb_mix=0.28,
+                pluck_bright=0.45)
+
+
 # ---------------------------------------------------------------------------------------------
 
 

@@ -9,7 +9,7 @@ const char* DesktopUsage() {
          "                   [--prefs FILE] [--data DIR] [--seed N] [--quiet]\n"
          "       brindlewick --screenshot FILE.png [--frames N] [--seconds S] [--day]\n"
          "                   [--script FILE|-] [--dt SECONDS] [--scene NAME] [--size WxH] ...\n"
-         "Opens the game in a window (default scene RealGame). Keys: W A S D to walk, the mouse\n"
+         "Opens the game in a window (default scene Launch). Keys: W A S D to walk, the mouse\n"
          "to look, Escape frees the mouse and a click takes it back, F11 fullscreen, F12 saves\n"
          "a screenshot. --touch shows the touch controls (on-screen joystick, look pad) and\n"
          "turns mobile input on, to try the mobile layout with the mouse.\n"

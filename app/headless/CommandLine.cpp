@@ -10,7 +10,7 @@ const char* Usage() {
          "                            [--random-seed N] [--prefs FILE] [--data DIR]\n"
          "                            [--jsonl FILE] [--sdk SCENARIO]\n"
          "                            [--journal] [--quiet]\n"
-         "Loads data/scenes/NAME.json (default RealGame), runs frames of a fixed dt (default 1/60 "
+         "Loads data/scenes/NAME.json (default Launch), runs frames of a fixed dt (default 1/60 "
          "s)\n"
          "following the script, and prints a JSON summary. The run lasts until the script ends "
          "and\n"

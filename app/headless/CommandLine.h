@@ -9,7 +9,7 @@
 namespace headless {
 
 struct HeadlessOptions {
-  std::string scene = "RealGame";
+  std::string scene = "Launch";  // the app starts at the launch scene, as a player's run does
   std::optional<std::string> scriptFile;  // "-" reads standard input
   std::optional<std::string> scriptText;  // in-process runs pass the script directly
   std::optional<uint64_t> frames;

@@ -23,6 +23,8 @@ GameLoop::GameLoop(Window& window, render::Renderer& renderer, World& world,
       events(window),
       clock(this->options.maxFrameSeconds) {
   SyncScreenSize();
+  sceneLoaded =
+      world.sceneLoaded.Connect([this](const std::string&) { events.SceneChanged(this->world); });
 }
 
 void GameLoop::SyncScreenSize() const {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/engine/Signal.h"
 #include "platform/window/FrameClock.h"
 #include "platform/window/WindowEvents.h"
 
@@ -54,6 +55,7 @@ class GameLoop {
   WindowEvents events;
   FrameClock clock;
   bool quit = false;
+  Connection sceneLoaded;
 };
 
 }  // namespace engine::window

@@ -4,6 +4,7 @@
 
 #include "platform/engine/World.h"
 #include "platform/fps/FirstPersonInput.h"
+#include "platform/fps/FirstPersonLook.h"
 #include "platform/fps/LookPad.h"
 #include "platform/fps/OnScreenJoystick.h"
 #include "platform/input/InputFeed.h"
@@ -57,6 +58,10 @@ bool WindowEvents::MouseActsInGame(World& world) {
   return !input || input->MouseActs();
 }
 
+bool WindowEvents::SceneLooks(World& world) {
+  return world.FindFirstObjectByType<FirstPersonLook>() != nullptr;
+}
+
 bool WindowEvents::IsFingerControl(const GameObject& hit) {
   return hit.GetComponentInParent<LookPad>() || hit.GetComponentInParent<OnScreenJoystick>();
 }
@@ -72,7 +77,7 @@ void WindowEvents::SetCaptureWanted(bool wanted, World& world) {
 }
 
 void WindowEvents::UpdateCapture(World& world) {
-  const bool want = captureWanted && focused && !paused;
+  const bool want = captureWanted && focused && !paused && SceneLooks(world);
   if (want == captured) return;
   if (want && !window.SetRelativeMouse(true)) return;  // no relative mode: the mouse stays free
   if (!want) window.SetRelativeMouse(false);

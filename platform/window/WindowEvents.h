@@ -7,8 +7,9 @@
 // not let it go): movement turns the view and the buttons act in the game. Free (after Escape, or
 // without focus): the pointer moves over the UI; a press on a UI element goes to the UI only,
 // and a left press anywhere else captures the mouse again (and does nothing else), unless the
-// game takes the mouse as a finger (mobile input), when it goes to the game. Losing focus lets
-// go of every key and button held, so nothing stays stuck down.
+// game takes the mouse as a finger (mobile input), when it goes to the game. Only a scene with a
+// first-person view takes the mouse: menus keep it free for their buttons. Losing focus lets go of
+// every key and button held, so nothing stays stuck down.
 
 #include <SDL2/SDL_events.h>
 
@@ -46,6 +47,8 @@ class WindowEvents {
   // Window points to screen pixels (origin lower-left, as the UI and the input system count).
   Vec2 ToScreen(float x, float y) const;
   void ReleaseAll(World& world);
+  // A new scene is live: it may look through a first-person view or be a menu.
+  void SceneChanged(World& world) { UpdateCapture(world); }
 
   static constexpr int kMaxFingers = 10;
 
@@ -60,6 +63,7 @@ class WindowEvents {
   void SetPaused(bool pause, World& world);
   void PointerToUi(World& world, int button, bool pressed);
   static bool MouseActsInGame(World& world);
+  static bool SceneLooks(World& world);
   static bool IsFingerControl(const GameObject& hit);
 
   Window& window;

@@ -26,7 +26,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.sdkScenario, "no-fill");
   EXPECT_TRUE(o.journal);
   const auto defaults = ParseCommandLine({}).options;
-  EXPECT_EQ(defaults.scene, "RealGame");
+  EXPECT_EQ(defaults.scene, "Launch");
   EXPECT_FLOAT_EQ(defaults.dt, 1.0f / 60);
   EXPECT_FALSE(defaults.seed);
   EXPECT_FALSE(defaults.jsonlFile);

@@ -115,7 +115,7 @@ class HeadlessRun : public ::testing::Test {
   ~HeadlessRun() override { engine::Device::ResetForTests(); }
 
   headless::RunOutcome Run(const std::string& script, headless::HeadlessOptions o = {}) {
-    o.scene = o.scene == "RealGame" ? "Camp" : o.scene;
+    o.scene = o.scene == headless::HeadlessOptions{}.scene ? "Camp" : o.scene;
     o.scriptText = script;
     o.dataDir = data.root.string();
     o.quiet = true;

@@ -42,6 +42,7 @@ class DayCycleE2E : public ::testing::Test {
   // One run of the driver on this test's store; its summary, parsed.
   Json Run(const std::string& script, uint32_t seed) {
     headless::HeadlessOptions o;
+    o.scene = "RealGame";
     o.scriptText = script;
     o.prefsFile = (scratch / "prefs.sqlite").string();
     o.seed = seed;

@@ -28,6 +28,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/platform/window/PixelProbe.h"
 #include "tests/platform/window/WindowTestRig.h"
 
 namespace windowtest {
@@ -35,18 +36,6 @@ namespace {
 
 using render::Rgba;
 using render::RgbaImage;
-
-// The average colour of a square of pixels around a screen point.
-Vec3 Average(const RgbaImage& image, Vec2 at, int half = 3) {
-  Vec3 sum(0.0f);
-  int n = 0;
-  for (int dx = -half; dx <= half; ++dx)
-    for (int dy = -half; dy <= half; ++dy, ++n) {
-      const Rgba c = image.At(int(at.x) + dx, int(at.y) + dy);
-      sum += Vec3(c.r, c.g, c.b);
-    }
-  return sum / float(n);
-}
 
 // Share of the pixels of a square around `at` that differ clearly between two frames.
 float Changed(const RgbaImage& a, const RgbaImage& b, Vec2 at, int half = 4) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/device/Device.h"
+#include "platform/fps/FirstPersonLook.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -255,13 +256,17 @@ TEST(WindowEvents, F12SavesTheLastFrameAsAPicture) {
   std::filesystem::remove_all(folder);
 }
 
-TEST(WindowEvents, ACapturedMouseLooksAndActsInTheGameUntilEscapeFreesIt) {
+TEST(WindowEvents, ACapturedMouseLooksAndActsInTheGameUntilEscapeFreesItAndMenusNeverCaptureIt) {
   WindowRig rig;
   ASSERT_TRUE(rig.Ready());
   if (std::string(rig.shared.window->VideoDriver()) == "offscreen")
     GTEST_SKIP() << "the offscreen video driver has no relative mouse mode";
   Hud hud(rig.world);
   rig.WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  rig.Frames();
+  EXPECT_FALSE(rig.loop->Events().MouseCaptured()) << "a menu without a view keeps the mouse free";
+  rig.world.CreateObject("Player").AddComponent<FirstPersonLook>();
+  rig.loop->Events().SceneChanged(rig.world);
   rig.Frames();
   ASSERT_TRUE(rig.loop->Events().MouseCaptured()) << "focus with the mouse wanted captures it";
   const auto corners = hud.rect->WorldCorners();

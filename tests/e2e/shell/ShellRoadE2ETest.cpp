@@ -1,0 +1,137 @@
+// The player's road through the app shell under the headless driver, on the shipped scenes: the
+// first run's privacy panel, the splash, the main menu with its first-run coins, the settings
+// switches, and PLAY through the loading screen into the gameplay scene; a second start goes
+// straight to the splash.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/headless/HeadlessRun.h"
+
+namespace {
+
+class ShellRoad : public ::testing::Test {
+ protected:
+  ShellRoad()
+      : scratch(std::filesystem::temp_directory_path() /
+                ("bw-shell-road-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+  }
+  ~ShellRoad() override { std::filesystem::remove_all(scratch); }
+
+  // Every run of a test shares one preference store, as two starts of the app on one device do.
+  headless::RunOutcome Run(const std::string& script) const {
+    headless::HeadlessOptions o;  // the launch scene, as the app starts
+    o.scriptText = script;
+    o.seed = 1;
+    o.quiet = true;
+    o.prefsFile = (scratch / "prefs.sqlite").string();
+    std::ostringstream console;
+    return headless::RunHeadless(o, console);
+  }
+
+  std::filesystem::path scratch;
+};
+
+constexpr const char* kPrivacy = "/LaunchCanvas/PrivacyPanel";
+constexpr const char* kSplash = "/LaunchCanvas/Splash";
+
+TEST_F(ShellRoad, AFirstTimePlayerAcceptsTheSplashOpensTheMenuAndPlayStartsTheGame) {
+  const std::string script =
+      std::string() +
+      "wait 0.5s\n"
+      "expect " +
+      kPrivacy +
+      " active true\n"
+      "expect " +
+      kSplash +
+      " active false\n"
+      "expect /AudioManager#AudioSource clip \"@audio/music_launch_loop\"\n"
+      "click " +
+      kPrivacy +
+      "/Card/OkButton\n"
+      "expect " +
+      kSplash +
+      " active true\n"
+      "expect " +
+      kPrivacy +
+      " active false\n"
+      "wait 2.5s\n"
+      "expect " +
+      kSplash +
+      "/Bar/Fill#Image fillAmount 0.5 within 0.02\n"
+      "wait 2.6s\n"
+      // The menu, its music and the first run's 500 coins.
+      "expect /MenuCanvas/Panels/MainMenuPanel active true\n"
+      "expect /MenuCanvas/CoinPlate/Amount#Text text \"500\"\n"
+      "expect /AudioManager#AudioSource clip \"@audio/music_menu_loop\"\n"
+      "wait 1s\n"
+      // SETTINGS goes through the loading screen's 4.25 s; the music switch mutes the music.
+      "click /MenuCanvas/Panels/MainMenuPanel/Buttons/Settings\n"
+      "wait 2s\n"
+      "expect /MenuCanvas/LoadingScreen active true\n"
+      "wait 2.5s\n"
+      "expect /MenuCanvas/LoadingScreen active false\n"
+      "wait 1s\n"  // the main menu's outro, then the settings' intro
+      "expect /MenuCanvas/Panels/SettingsPanel active true\n"
+      "click /MenuCanvas/Panels/SettingsPanel/Card/Music/Switch\n"
+      "expect /MenuCanvas/Panels/SettingsPanel/Card/Music/Switch/Off active true\n"
+      "expect /AudioManager#AudioSource mute true\n"
+      "click /MenuCanvas/Panels/SettingsPanel/Card/Music/Switch\n"
+      "expect /AudioManager#AudioSource mute false\n"
+      "click /MenuCanvas/Panels/SettingsPanel/Card/Back\n"
+      "wait 1s\n"
+      "expect /MenuCanvas/Panels/MainMenuPanel active true\n"
+      "expect /MenuCanvas/Panels/SettingsPanel active false\n"
+      // PLAY: at least 6.75 s of loading, then the gameplay scene with its music.
+      "click /MenuCanvas/Panels/MainMenuPanel/Buttons/Play\n"
+      "wait 6.5s\n"
+      "expect /MenuCanvas/LoadingScreen/Percent#Text text \"95%\"\n"
+      "wait 0.4s\n"
+      "expect /Mama active true\n"
+      "expect /AudioManager#AudioSource clip \"@audio/music_day_loop\"\n"
+      "hold W\n"
+      "wait 1s\n"
+      "release W\n";
+  const headless::RunOutcome first = Run(script);
+  ASSERT_EQ(first.exitCode, 0) << first.error;
+
+  // The second start skips the privacy panel and keeps the coins without a second grant.
+  const headless::RunOutcome second =
+      Run(std::string() +
+          "wait 0.5s\n"
+          "expect " +
+          kPrivacy +
+          " active false\n"
+          "expect " +
+          kSplash +
+          " active true\n"
+          "wait 5.5s\n"
+          "expect /MenuCanvas/CoinPlate/Amount#Text text \"500\"\n");
+  ASSERT_EQ(second.exitCode, 0) << second.error;
+}
+
+TEST_F(ShellRoad, ExitAsksFirstAndYesQuitsTheApp) {
+  const headless::RunOutcome run =
+      Run("call /Launch#FirstPrivacyPanel Okbutton\n"
+          "wait 6.5s\n"
+          "click /MenuCanvas/Panels/MainMenuPanel/Buttons/Exit\n"
+          "wait 5s\n"
+          "expect /MenuCanvas/Panels/ExitPanel active true\n"
+          "click /MenuCanvas/Panels/ExitPanel/Card/No\n"
+          "wait 1s\n"
+          "expect /MenuCanvas/Panels/MainMenuPanel active true\n"
+          "click /MenuCanvas/Panels/MainMenuPanel/Buttons/Exit\n"
+          "wait 5s\n"
+          "click /MenuCanvas/Panels/ExitPanel/Card/Yes\n"
+          "wait 0.1s\n");
+  ASSERT_EQ(run.exitCode, 0) << run.error;
+  EXPECT_NE(run.summary.find("\"quitRequested\": true"), std::string::npos) << run.summary;
+}
+
+}  // namespace
