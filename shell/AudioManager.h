@@ -30,7 +30,12 @@ class AudioManager final : public engine::Component {
   }
   template <class O>
   void Operations(O& o) {
-    o("Click", [this] { Play("Click", 1); });
+    o("Play", [this](const std::string& soundName, float volume) { Play(soundName, volume); });
+    o("PlayMusic", [this](const std::string& key) { PlayMusic(key); });
+    o("SetMusic", [this](bool isOn) { SetMusic(isOn); });
+    o("SetSFX", [this](bool isOn) { SetSFX(isOn); });
+    o("SetMusicVolume", [this](float volume) { SetMusicVolume(volume); });
+    o("SetSFXVolume", [this](float volume) { SetSFXVolume(volume); });
   }
 
   static AudioManager* Instance();  // the live manager of the run, or none

@@ -44,6 +44,8 @@ class GenericUIManager final : public engine::Component {
     o("RateUs", [this] { RateUs(); });
     o("Back", [this] { Back(); });
     o("ClearHistory", [this] { ClearHistory(); });
+    o("ShowPanel", [this](const std::string& type) { ShowPanel(PanelTypeFromName(type)); });
+    o("HidePanel", [this](const std::string& type) { HidePanel(PanelTypeFromName(type)); });
   }
 
   static GenericUIManager* Instance();  // the live manager of the menu scene, or none

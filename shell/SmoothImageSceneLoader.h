@@ -32,7 +32,9 @@ class SmoothImageSceneLoader final : public engine::Component {
   template <class O>
   void Operations(O& o) {
     o("StartLoading", [this] { StartLoading(); });
-    o("LoadGame", [this] { LoadScene("RealGame"); });
+    o("LoadScene", [this](const std::string& sceneName) { LoadScene(sceneName); });
+    o("LoadSceneByIndex", [this](int sceneIndex) { LoadSceneByIndex(sceneIndex); });
+    o("LoadPanel", [this](const std::string& panel) { LoadPanel(PanelTypeFromName(panel)); });
   }
 
   void StartLoading();

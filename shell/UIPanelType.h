@@ -27,3 +27,5 @@ ENGINE_ENUM_NAMES(UIPanelType, {"None", 0}, {"royalpass", 1}, {"mainmenu", 2}, {
                   {"setting", 10}, {"exit", 11}, {"loading", 12}, {"rewarded", 13});
 
 std::string_view PanelTypeName(UIPanelType type);  // as written in the enumeration
+// The type of that name; None for a name the enumeration does not have.
+UIPanelType PanelTypeFromName(std::string_view name);

@@ -4,7 +4,10 @@
 //
 //   {"type": "ButtonCalls", "fields": {"onClick": [
 //     {"target": "/Menu#GenericUIManager", "operation": "Play_ButtonClick"},
-//     {"target": "/Menu#GenericUIManager", "operation": "OpenMainMenu"}]}}
+//     {"target": "/Menu#GenericUIManager", "operation": "ShowPanel__Ads", "arguments": ["3"]}]}}
+//
+// Arguments are written as text: "true" and "false" read as booleans, a number as a number,
+// anything else as a string (an object path too).
 
 #include <string>
 #include <vector>
@@ -20,9 +23,11 @@ struct ButtonCall {
   void Fields(V& v) {
     v("target", target);
     v("operation", operation);
+    v("arguments", arguments);
   }
   Ref<Component> target;  // "/Path#Type"; empty (destroyed) targets are skipped
   std::string operation;
+  std::vector<std::string> arguments;
 };
 
 class ButtonCalls final : public Component {

@@ -120,14 +120,14 @@ TEST_F(ShellRoad, ExitAsksFirstAndYesQuitsTheApp) {
   const headless::RunOutcome run =
       Run("call /Launch#FirstPrivacyPanel Okbutton\n"
           "wait 6.5s\n"
-          "click /MenuCanvas/Panels/MainMenuPanel/Buttons/Exit\n"
-          "wait 5s\n"
+          "click /MenuCanvas/Panels/MainMenuPanel/Buttons/Exit\n"  // straight to the question
+          "wait 1s\n"
           "expect /MenuCanvas/Panels/ExitPanel active true\n"
           "click /MenuCanvas/Panels/ExitPanel/Card/No\n"
           "wait 1s\n"
           "expect /MenuCanvas/Panels/MainMenuPanel active true\n"
           "click /MenuCanvas/Panels/MainMenuPanel/Buttons/Exit\n"
-          "wait 5s\n"
+          "wait 1s\n"
           "click /MenuCanvas/Panels/ExitPanel/Card/Yes\n"
           "wait 0.1s\n");
   ASSERT_EQ(run.exitCode, 0) << run.error;
