@@ -37,6 +37,7 @@ class DriverCommands : public ::testing::Test {
 
   headless::RunOutcome Run(const std::string& script) {
     headless::HeadlessOptions o;
+    o.scene = "RealGame";
     o.scriptText = script;
     o.prefsFile = (scratch / "prefs.sqlite").string();
     o.jsonlFile = (scratch / "run.jsonl").string();
