@@ -50,6 +50,7 @@ class HousesE2E : public ::testing::Test {
 
   headless::HeadlessOptions Options(const std::string& script, uint32_t seed) const {
     headless::HeadlessOptions o;
+    o.scene = "RealGame";
     o.scriptText = script;
     o.prefsFile = (scratch / "prefs.sqlite").string();
     o.seed = seed;
