@@ -50,6 +50,7 @@ class ShippedData : public ::testing::Test {
   }
   headless::RunOutcome Run(const std::string& script) {
     headless::HeadlessOptions o;
+    o.scene = "RealGame";
     o.dataDir = (root / "data").string();
     o.prefsFile = (root / "prefs.sqlite").string();
     o.scriptText = script;
