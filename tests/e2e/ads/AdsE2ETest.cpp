@@ -30,6 +30,7 @@ Json RunScript(const std::string& script, const char* scenario) {
   std::filesystem::remove_all(scratch);
   std::filesystem::create_directories(scratch);
   headless::HeadlessOptions o;
+  o.scene = "RealGame";
   o.scriptText = script;
   o.seed = 1;
   o.quiet = true;
