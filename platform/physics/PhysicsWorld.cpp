@@ -109,6 +109,10 @@ int PhysicsWorld::ColliderCount() const {
   return state->liveCount;
 }
 
+int PhysicsWorld::NarrowPhasePairCount() const {
+  return state->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+}
+
 void PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape) {
   ColliderSlot& slot = state->Slot(id);
   slot.shape = shape;

@@ -24,8 +24,12 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
   if (indexA < 0 || indexB < 0) return true;
   const ColliderSlot& slotA = slots[indexA];
   const ColliderSlot& slotB = slots[indexB];
-  // Two static colliders never produce anything worth the narrow phase.
-  if (!slotA.hasBody && !slotB.hasBody) return false;
+  // Only pairs that can make news are worth the narrow phase (ContactTracker reports no others):
+  // solid contacts move or are heard of only with something dynamic in them, trigger overlaps
+  // only with a body on either side. A kinematic pup on the kinematic terrain is neither.
+  const bool dynamic = slotA.motion == Motion::Dynamic || slotB.motion == Motion::Dynamic;
+  const bool trigger = (slotA.isTrigger || slotB.isTrigger) && (slotA.hasBody || slotB.hasBody);
+  if (!dynamic && !trigger) return false;
   const ColliderId idB = slotB.Id(uint32_t(indexB));
   for (ColliderId ignored : slotA.ignored) {
     if (ignored == idB) return false;

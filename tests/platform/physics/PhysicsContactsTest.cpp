@@ -66,6 +66,58 @@ TEST(PhysicsContactsTest, StaticAndKinematicContactsAreNotCollisions) {
   EXPECT_TRUE(recorded.collisions.empty());
 }
 
+// Pups are kinematic spheres walking the kinematic terrain, in each other's way and past the
+// static scenery: Bullet works out contacts only for the pairs that can make news.
+TEST(PhysicsContactsTest, PairsWithoutADynamicBodyOrAWatchedTriggerAreNotCollided) {
+  PhysicsWorld world;
+  ColliderDesc terrain;
+  HeightfieldShape field;
+  field.size = {40, 40};
+  field.samplesX = field.samplesZ = 5;
+  field.heights.assign(25, 0.0f);
+  terrain.shape = field;
+  terrain.layer = 8;
+  BodyDesc kinematic;
+  kinematic.isKinematic = true;
+  world.AttachBody(world.CreateCollider(terrain), kinematic);
+  AddBox(world, {0, 0.5f, 0}, {1, 1, 1}, 14);  // static scenery the pups stand against
+  for (float x : {0.6f, 1.2f, 3.0f, 3.3f}) {   // the last two in each other's way
+    const ColliderId pup = AddSphere(world, {x, 0.2f, 0}, 0.25f);
+    world.AttachBody(pup, kinematic);
+  }
+  world.Step(0.02f);
+  EXPECT_EQ(world.NarrowPhasePairCount(), 0);
+
+  struct Case {
+    const char* what;
+    bool trigger;
+    bool body;
+    bool dynamic;
+    int pairs;  // of those with the terrain, the box and the first two pups, which it overlaps
+  };
+  const Case cases[] = {
+      {"static sphere", false, false, false, 0},   {"kinematic sphere", false, true, false, 0},
+      {"static trigger", true, false, false, 3},  // the terrain and the pups: they have bodies
+      {"kinematic trigger", true, true, false, 4}, {"dynamic sphere", false, true, true, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ColliderDesc desc;
+    desc.shape = SphereShape{Vec3(0.0f), 0.3f};
+    desc.position = {0.75f, 0.25f, 0};
+    desc.isTrigger = c.trigger;
+    const ColliderId added = world.CreateCollider(desc);
+    BodyDesc body;
+    body.isKinematic = !c.dynamic;
+    body.useGravity = false;
+    if (c.body) world.AttachBody(added, body);
+    world.Step(0.02f);
+    EXPECT_EQ(world.NarrowPhasePairCount(), c.pairs);
+    world.DestroyCollider(added);
+    world.Step(0.02f);
+  }
+}
+
 class TriggerScene : public ::testing::Test {
  protected:
   void SetUp() override {
