@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/GameObject.h"
@@ -11,7 +11,9 @@
 
 namespace engine {
 
-std::string Transform::DebugName() const { return owner->Name() + " (Transform)"; }
+std::string Transform::DebugName() const {
+  return owner->Name() + " (Transform)";
+}
 
 Transform& Transform::Root() {
   Transform* t = this;
@@ -34,8 +36,12 @@ void Transform::SetSiblingIndex(int index) {
   list.insert(list.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
   for (const Transform* t = this; t; t = t->parent)
@@ -61,6 +67,7 @@ void Transform::DetachFromParent() {
   if (!parent) return;
   std::erase(parent->children, this);
   parent = nullptr;
+  MarkWorldPoseStale();
 }
 
 void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
@@ -77,39 +84,98 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
   DetachFromParent();
   parent = newParent;
   if (parent) parent->children.push_back(this);
+  MarkWorldPoseStale();
   if (keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vec3 ps = parent ? parent->LossyScale() : Vec3(1.0f);
     auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; };
-    localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    SetLocalScale(
+        {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
   }
   owner->AfterParentChange();
 }
 
-void Transform::SetLocalRotation(const Quat& q) { localRotation = glm::normalize(q); }
+void Transform::MarkSubtreeStale() {
+  worldPoseStale = true;
+  for (Transform* child : children) child->MarkWorldPoseStale();
+}
 
-Vec3 Transform::LocalEulerAngles() const { return math::EulerAngles(localRotation); }
-void Transform::SetLocalEulerAngles(const Vec3& d) { localRotation = math::Euler(d); }
+void Transform::RefreshWorldPose() const {
+  if (!worldPoseStale) return;
+  // The same arithmetic as walking the chain on every call, so cached and uncached poses agree
+  // to the bit.
+  if (parent) {
+    parent->RefreshWorldPose();
+    worldPosition = parent->TransformPoint(localPosition);
+    worldRotation = glm::normalize(parent->worldRotation * localRotation);
+    worldScale = parent->worldScale * localScale;
+  } else {
+    worldPosition = localPosition;
+    worldRotation = localRotation;
+    worldScale = localScale;
+  }
+  worldPoseStale = false;
+  ++worldPoseVersion;
+}
+
+uint64_t Transform::WorldPoseVersion() const {
+  RefreshWorldPose();
+  return worldPoseVersion;
+}
+
+// A write of the value already there is no change: everything under it keeps its pose.
+void Transform::SetLocalPosition(const Vec3& p) {
+  if (std::memcmp(&p, &localPosition, sizeof p) == 0) return;
+  localPosition = p;
+  MarkWorldPoseStale();
+}
+
+void Transform::SetLocalRotation(const Quat& q) {
+  const Quat normalised = glm::normalize(q);
+  if (std::memcmp(&normalised, &localRotation, sizeof normalised) == 0) return;
+  localRotation = normalised;
+  MarkWorldPoseStale();
+}
+
+void Transform::SetLocalScale(const Vec3& s) {
+  if (std::memcmp(&s, &localScale, sizeof s) == 0) return;
+  localScale = s;
+  MarkWorldPoseStale();
+}
+
+Vec3 Transform::LocalEulerAngles() const {
+  return math::EulerAngles(localRotation);
+}
+void Transform::SetLocalEulerAngles(const Vec3& d) {
+  localRotation = math::Euler(d);
+  MarkWorldPoseStale();
+}
 
 Vec3 Transform::Position() const {
-  return parent ? parent->TransformPoint(localPosition) : localPosition;
+  RefreshWorldPose();
+  return worldPosition;
 }
 
 void Transform::SetPosition(const Vec3& p) {
-  localPosition = parent ? parent->InverseTransformPoint(p) : p;
+  SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
 }
 
 Quat Transform::Rotation() const {
-  return parent ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
+  RefreshWorldPose();
+  return worldRotation;
 }
 
 void Transform::SetRotation(const Quat& q) {
-  localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+  SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * q : q);
 }
 
-Vec3 Transform::EulerAngles() const { return math::EulerAngles(Rotation()); }
-void Transform::SetEulerAngles(const Vec3& d) { SetRotation(math::Euler(d)); }
+Vec3 Transform::EulerAngles() const {
+  return math::EulerAngles(Rotation());
+}
+void Transform::SetEulerAngles(const Vec3& d) {
+  SetRotation(math::Euler(d));
+}
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   SetPosition(p);
@@ -117,12 +183,19 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 }
 
 Vec3 Transform::LossyScale() const {
-  return parent ? parent->LossyScale() * localScale : localScale;
+  RefreshWorldPose();
+  return worldScale;
 }
 
-Vec3 Transform::Forward() const { return Rotation() * Vec3Forward; }
-Vec3 Transform::Right() const { return Rotation() * Vec3Right; }
-Vec3 Transform::Up() const { return Rotation() * Vec3Up; }
+Vec3 Transform::Forward() const {
+  return Rotation() * Vec3Forward;
+}
+Vec3 Transform::Right() const {
+  return Rotation() * Vec3Right;
+}
+Vec3 Transform::Up() const {
+  return Rotation() * Vec3Up;
+}
 
 Mat4 Transform::LocalMatrix() const {
   Mat4 m = glm::translate(Mat4(1.0f), localPosition);
@@ -134,7 +207,9 @@ Mat4 Transform::LocalToWorldMatrix() const {
   return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Mat4 Transform::WorldToLocalMatrix() const {
+  return glm::inverse(LocalToWorldMatrix());
+}
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
   const Vec3 inParent = localPosition + localRotation * (localScale * local);
@@ -149,7 +224,9 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
           safeDiv(unrotated.z, localScale.z)};
 }
 
-Vec3 Transform::TransformDirection(const Vec3& local) const { return Rotation() * local; }
+Vec3 Transform::TransformDirection(const Vec3& local) const {
+  return Rotation() * local;
+}
 Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
   return glm::inverse(Rotation()) * world;
 }
@@ -159,8 +236,10 @@ Vec3 Transform::TransformVector(const Vec3& local) const {
 
 void Transform::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
   const Quat delta = math::Euler(eulerDegrees);
-  if (worldSpace) SetRotation(delta * Rotation());
-  else localRotation = glm::normalize(localRotation * delta);
+  if (worldSpace)
+    SetRotation(delta * Rotation());
+  else
+    SetLocalRotation(localRotation * delta);
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {

@@ -6,6 +6,7 @@
 // each physics step; a dynamic body moves its transform instead (see Rigidbody). The object's
 // layer decides what queries and other colliders see it.
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/engine/Component.h"
@@ -54,6 +55,7 @@ class Collider : public Component {
   mutable Quat syncedRotation{1, 0, 0, 0};
   mutable Vec3 syncedScale{1.0f};
   mutable int syncedLayer = 0;
+  mutable uint64_t syncedPoseVersion = 0;  // the transform's world pose version last pushed
 };
 
 }  // namespace engine

@@ -107,6 +107,7 @@ void PhysicsSystem::WriteBack(Collider& collider, const Vec3& position, const Qu
   // move by game code next step.
   collider.syncedPosition = transform.Position();
   collider.syncedRotation = transform.Rotation();
+  collider.syncedPoseVersion = transform.WorldPoseVersion();
 }
 
 void PhysicsSystem::SyncTransforms() {
@@ -118,16 +119,23 @@ void PhysicsSystem::SyncTransforms() {
 void PhysicsSystem::SyncCollider(const Collider& collider) {
   if (collider.id.IsNull()) return;
   const Transform& transform = collider.GetTransform();
-  const Vec3 scale = transform.LossyScale();
-  if (scale != collider.syncedScale) {
-    physics.SetScale(collider.id, scale);
-    collider.syncedScale = scale;
+  // Unchanged when nothing on it or above it was written since the last push.
+  const uint64_t version = transform.WorldPoseVersion();
+  const bool maybeMoved = version != collider.syncedPoseVersion;
+  collider.syncedPoseVersion = version;
+  if (maybeMoved) {
+    const Vec3 scale = transform.LossyScale();
+    if (scale != collider.syncedScale) {
+      physics.SetScale(collider.id, scale);
+      collider.syncedScale = scale;
+    }
   }
   const int layer = collider.GetGameObject().Layer();
   if (layer != collider.syncedLayer) {
     physics.SetLayer(collider.id, layer);
     collider.syncedLayer = layer;
   }
+  if (!maybeMoved) return;
   const Vec3 position = transform.Position();
   const Quat rotation = transform.Rotation();
   if (position != collider.syncedPosition || rotation != collider.syncedRotation) {
@@ -272,6 +280,7 @@ void PhysicsSystem::AddCollider(Collider& collider) {
   collider.syncedRotation = desc.rotation;
   collider.syncedScale = desc.scale;
   collider.syncedLayer = desc.layer;
+  collider.syncedPoseVersion = transform.WorldPoseVersion();
   collider.registryIndex = colliders.size();
   colliders.push_back(&collider);
   if (Rigidbody* body = NearestBody(collider.GetGameObject(), nullptr)) BindBody(*body);
