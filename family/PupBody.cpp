@@ -51,7 +51,7 @@ const PupAnimationState& PupBody::Animation() const {
 
 void PupBody::OnPupSpawned(PupRuntimeActor& pup) {
   PupAnimationState& a = pup.Animation();
-  ApplyGait(pup);
+  ApplyGait(pup, pup.RigAnimator(), pup.Config());
   a.previousAnimationPosition = pup.GetTransform().Position();
   a.animSpeed = 0;
   RefreshIcon(pup);
@@ -91,12 +91,13 @@ void PupBody::PoseStep(PupRuntimeActor& pup, float dt) {
   a.animSpeed += (target - a.animSpeed) * std::clamp(blend * dt, 0.0f, 1.0f);
   float walk = std::clamp(a.animSpeed, 0.0f, 1.0f);
 
+  // Each reference of the pup is resolved once a step and handed on.
   ProceduralCharacterAnimator* rig = pup.RigAnimator();
+  const PupConfig& c = pup.Config();
   if (rig) rig->SetCadenceScale(std::clamp(a.animSpeed, 1.0f, std::max(1.0f, maxCadence)));
   a.gait += (11.0f * walk + 2.0f) * dt;
-  ApplyGait(pup);
+  ApplyGait(pup, rig, c);
 
-  const PupConfig& c = pup.Config();
   engine::Vec3 targetPosition = pup.PoseRestPosition();
   engine::Quat targetRotation = pup.PoseRestRotation();
   float easeRate = c.poseFollowSpeed;
@@ -140,10 +141,9 @@ void PupBody::PoseStep(PupRuntimeActor& pup, float dt) {
   }
 }
 
-void PupBody::ApplyGait(PupRuntimeActor& pup) {
-  ProceduralCharacterAnimator* rig = pup.RigAnimator();
+void PupBody::ApplyGait(PupRuntimeActor& pup, ProceduralCharacterAnimator* rig,
+                        const PupConfig& config) {
   if (!rig) return;
-  const PupConfig& config = pup.Config();
   PupAnimationState& a = pup.Animation();
   // A new assignment of the pup's Config counts as a change even for the same record.
   if (a.appliedGaitConfig.Get() == &config && a.appliedGaitRevision == config.Revision() &&

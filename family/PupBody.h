@@ -22,6 +22,10 @@ namespace engine {
 class Sprite;
 }
 
+namespace Quillmere {
+class ProceduralCharacterAnimator;
+}
+
 namespace Quillmere::Recovered {
 
 class PupBody final : public engine::Component, public PupPresentation {
@@ -49,7 +53,8 @@ class PupBody final : public engine::Component, public PupPresentation {
 
  private:
   void PoseStep(PupRuntimeActor& pup, float dt);
-  void ApplyGait(PupRuntimeActor& pup);
+  void ApplyGait(PupRuntimeActor& pup, ProceduralCharacterAnimator* rig,
+                 const PupConfig& config);
 };
 
 }  // namespace Quillmere::Recovered
