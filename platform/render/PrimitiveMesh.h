@@ -22,18 +22,26 @@ struct MeshData {
   std::vector<uint32_t> indices;  // triangles; seen from outside, cross(b - a, c - a) is outwards
 };
 
-// Meshes by id: the five fixed shapes first, then one capsule per ratio bucket.
+// Meshes by id: the six fixed shapes first, then one capsule per ratio bucket, all at full
+// detail; then the same again at the coarse detail, which round shapes too small on screen to
+// show the difference are drawn with (boxes and planes have one detail only).
 inline constexpr int kCapsuleBuckets = 57;  // height / width from 1 to 8 in steps of 1/8
-inline constexpr int kMeshIdCount = 6 + kCapsuleBuckets;
+inline constexpr int kShapeMeshCount = 6 + kCapsuleBuckets;
+// 0 full: 16 segments, 10 rings; 1 coarse: 8 and 6, a third of a sphere's vertices and at most
+// half of any round shape's triangles.
+inline constexpr int kDetailLevels = 2;
+inline constexpr int kMeshIdCount = kShapeMeshCount * kDetailLevels;
 
 // The bucket of a capsule sized `size`: its height over its larger width, 1..8.
 int CapsuleRatioBucket(const Vec3& size);
 float CapsuleBucketRatio(int bucket);
-// The mesh id of a visual of this shape and size.
+// The full-detail mesh id of a visual of this shape and size.
 int MeshIdFor(PrimitiveShape shape, const Vec3& size);
+// The coarse mesh of a full-detail id; the id itself for shapes with one detail.
+int CoarseMeshId(int meshId);
 
-MeshData BuildPrimitiveMesh(PrimitiveShape shape);
-MeshData BuildCapsuleMesh(float heightOverWidth);
+MeshData BuildPrimitiveMesh(PrimitiveShape shape, int detail = 0);
+MeshData BuildCapsuleMesh(float heightOverWidth, int detail = 0);
 MeshData BuildMeshById(int meshId);
 
 }  // namespace engine::render

@@ -55,12 +55,17 @@ void FrustumPlanes(const Mat4& m, Vec4 (&planes)[6]) {
   for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-12f);
 }
 
+// The radius of the sphere around a unit primitive under `model`.
+float BoundingRadius(const Mat4& model) {
+  return 0.5f * std::sqrt(glm::dot(Vec3(model[0]), Vec3(model[0])) +
+                          glm::dot(Vec3(model[1]), Vec3(model[1])) +
+                          glm::dot(Vec3(model[2]), Vec3(model[2])));
+}
+
 // Whether a unit primitive under `model` may show: its bounding sphere is not wholly outside.
 bool MayShow(const Mat4& model, const Vec4 (&planes)[6]) {
   const Vec3 centre(model[3]);
-  const float radius = 0.5f * std::sqrt(glm::dot(Vec3(model[0]), Vec3(model[0])) +
-                                        glm::dot(Vec3(model[1]), Vec3(model[1])) +
-                                        glm::dot(Vec3(model[2]), Vec3(model[2])));
+  const float radius = BoundingRadius(model);
   for (const Vec4& p : planes)
     if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
   return true;
@@ -104,6 +109,7 @@ void SceneCollector::Collect(World& w, float aspect, FrameScene& out) {
       for (const Transform* root : scene->Roots()) Walk(*root, identity, nullptr, out);
   FinishCamera(w, aspect, out);
   CullOutsideView(out);
+  ChooseDetail(out);
   FinishLighting(w, out);
   FinishBillboards(out);
   FinishShadows(out);
@@ -222,6 +228,33 @@ void SceneCollector::CullOutsideView(FrameScene& out) {
   for (auto& list : out.opaque) std::erase_if(list, outside);
   for (auto& list : out.transparent) std::erase_if(list, outside);
   std::erase_if(out.outlines, outside);
+}
+
+void SceneCollector::ChooseDetail(FrameScene& out) {
+  if (!out.camera.valid) return;
+  // Below this share of the view's height across, the coarse mesh's outline lies within about
+  // a pixel of the full one's at 720 lines (its 8 segments against 16).
+  constexpr float kCoarseBelow = 0.035f;
+  const float viewHeightPerDistance =
+      2 * std::tan(glm::radians(std::clamp(out.camera.fieldOfView, 1.0f, 179.0f)) / 2);
+  const Vec3 eye = out.camera.position;
+  auto small = [&](const MeshInstance& item) {
+    const float across = 2 * BoundingRadius(item.model);
+    const float distance = glm::length(Translation(item.model) - eye);
+    return across < kCoarseBelow * viewHeightPerDistance * distance;
+  };
+  for (auto* lists : {&out.opaque, &out.transparent}) {
+    for (int id = 0; id < kShapeMeshCount; ++id) {
+      const int coarse = CoarseMeshId(id);
+      if (coarse == id) continue;
+      auto& far = (*lists)[size_t(coarse)];
+      std::erase_if((*lists)[size_t(id)], [&](const MeshInstance& item) {
+        if (!small(item)) return false;
+        far.push_back(item);
+        return true;
+      });
+    }
+  }
 }
 
 void SceneCollector::FinishLighting(World& w, FrameScene& out) {

@@ -1,9 +1,10 @@
 #pragma once
 // Gathers a frame of the 3-D scene from a world: the camera, the lighting environment and every
-// visible MeshVisual (those wholly outside the view left out), outline, blob shadow, point light,
-// sprite, label, particle system and heightfield ground of the loaded scenes. It walks the
-// hierarchy once from the scene roots, skipping inactive subtrees and composing world matrices on
-// the way down, and allocates nothing once its lists have grown to the scene's size.
+// visible MeshVisual (those wholly outside the view left out, round ones small on screen at the
+// coarse detail), outline, blob shadow, point light, sprite, label, particle system and
+// heightfield ground of the loaded scenes. It walks the hierarchy once from the scene roots,
+// skipping inactive subtrees and composing world matrices on the way down, and allocates nothing
+// once its lists have grown to the scene's size.
 
 #include <vector>
 
@@ -50,6 +51,7 @@ class SceneCollector {
   void Walk(const Transform& t, const Mat4& parent, const Outline* outline, FrameScene& out);
   void FinishCamera(World& world, float aspect, FrameScene& out);
   void CullOutsideView(FrameScene& out);  // primitives wholly outside the view are not drawn
+  void ChooseDetail(FrameScene& out);     // round ones small on screen take the coarse mesh
   void FinishLighting(World& world, FrameScene& out);
   void FinishBillboards(FrameScene& out);
   void FinishShadows(FrameScene& out);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -18,9 +19,7 @@ struct ShapeCase {
 
 class PrimitiveMeshShapes : public testing::TestWithParam<ShapeCase> {};
 
-TEST_P(PrimitiveMeshShapes, FillTheUnitBoxAndFaceOutwards) {
-  const ShapeCase& c = GetParam();
-  const MeshData mesh = BuildPrimitiveMesh(c.shape);
+void ExpectFillsTheUnitBoxFacingOutwards(const ShapeCase& c, const MeshData& mesh) {
   ASSERT_FALSE(mesh.indices.empty());
   ASSERT_EQ(mesh.indices.size() % 3, 0u);
   Vec3 lo(1e9f), hi(-1e9f);
@@ -45,6 +44,14 @@ TEST_P(PrimitiveMeshShapes, FillTheUnitBoxAndFaceOutwards) {
     if (glm::dot(face, outwards) <= 0) ++inward;
   }
   EXPECT_EQ(inward, 0);
+}
+
+TEST_P(PrimitiveMeshShapes, FillTheUnitBoxAndFaceOutwardsAtEveryDetail) {
+  const ShapeCase& c = GetParam();
+  for (int detail = 0; detail < kDetailLevels; ++detail) {
+    SCOPED_TRACE(detail);
+    ExpectFillsTheUnitBoxFacingOutwards(c, BuildPrimitiveMesh(c.shape, detail));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,6 +92,23 @@ TEST(PrimitiveMesh, CapsuleBucketsCoverShortAndLongCapsules) {
     EXPECT_FLOAT_EQ(CapsuleBucketRatio(bucket), c.ratio) << c.size.x << "x" << c.size.y;
   }
   EXPECT_EQ(MeshIdFor(PrimitiveShape::Box, {1, 9, 1}), int(PrimitiveShape::Box));
+}
+
+TEST(PrimitiveMesh, TheCoarseDetailOfRoundShapesHasAtMostHalfTheTriangles) {
+  const Vec3 body(0.2f, 0.42f, 0.2f);
+  for (int meshId : {int(PrimitiveShape::Sphere), int(PrimitiveShape::Cylinder),
+                     int(PrimitiveShape::Cone), MeshIdFor(PrimitiveShape::Capsule, body)}) {
+    SCOPED_TRACE(meshId);
+    const MeshData fine = BuildMeshById(meshId);
+    const MeshData coarse = BuildMeshById(CoarseMeshId(meshId));
+    EXPECT_LE(coarse.indices.size() * 2, fine.indices.size());
+    EXPECT_LT(coarse.vertices.size(), fine.vertices.size());
+  }
+  // A coarse capsule keeps its proportions: it is built for the same ratio.
+  const MeshData capsule = BuildMeshById(CoarseMeshId(MeshIdFor(PrimitiveShape::Capsule, body)));
+  float top = 0;
+  for (const MeshVertex& v : capsule.vertices) top = std::max(top, v.position.y);
+  EXPECT_NEAR(top, 0.5f, 1e-4f);
 }
 
 }  // namespace

@@ -233,6 +233,42 @@ TEST(SceneCollector, LeavesOutPrimitivesWhollyOutsideTheView) {
   EXPECT_EQ(s.frame.outlines.size(), 2u) << "outlines of what is left out are left out too";
 }
 
+// A pup's parts far across the clearing take the coarse mesh; up close they keep the full one,
+// and boxes have only the one.
+TEST(SceneCollector, RoundPrimitivesSmallOnScreenTakeTheCoarseMesh) {
+  const Vec3 paw(0.1f), body(0.2f, 0.42f, 0.2f);
+  const int sphere = MeshIdFor(PrimitiveShape::Sphere, paw);
+  const int capsule = MeshIdFor(PrimitiveShape::Capsule, body);
+  const int box = MeshIdFor(PrimitiveShape::Box, paw);
+  struct Case {
+    const char* name;
+    PrimitiveShape shape;
+    Vec3 size;
+    float distance;
+    int meshId;
+  };
+  const Case cases[] = {
+      {"paw up close", PrimitiveShape::Sphere, paw, 2, sphere},
+      {"paw across the clearing", PrimitiveShape::Sphere, paw, 20, CoarseMeshId(sphere)},
+      {"body at arm's length", PrimitiveShape::Capsule, body, 3, capsule},
+      {"body far off", PrimitiveShape::Capsule, body, 40, CoarseMeshId(capsule)},
+      {"box far off", PrimitiveShape::Box, paw, 20, box},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CollectorScene one;
+    one.MainCamera({0, 1, 0}, {0, 1, 10});
+    one.Visual(one.Object(c.name, {0, 1, c.distance}), c.shape, c.size);
+    one.Visual(one.Object("see-through", {0.5f, 1, c.distance}), c.shape, c.size, {1, 1, 1, 0.5f});
+    one.Collect();
+    EXPECT_EQ(one.frame.opaque[size_t(c.meshId)].size(), 1u);
+    EXPECT_EQ(one.frame.transparent[size_t(c.meshId)].size(), 1u);
+    EXPECT_EQ(one.Opaque(), 1u);
+  }
+  EXPECT_EQ(CoarseMeshId(box), box);
+  EXPECT_NE(CoarseMeshId(sphere), sphere);
+}
+
 TEST(SceneCollector, SpritesFaceTheCameraUnlessTheyAreFixed) {
   CollectorScene s;
   s.MainCamera({3, 1, -5}, {0, 1, 0});
