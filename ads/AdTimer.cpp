@@ -68,7 +68,9 @@ float AdTimer::Interval() const {
   return std::max(float(std::max(1, warningSeconds) + 1), base);
 }
 
-float AdTimer::SecondsLeft() const { return std::max(0.0f, Interval() - elapsed); }
+float AdTimer::SecondsLeft() const {
+  return std::max(0.0f, Interval() - elapsed);
+}
 
 void AdTimer::ResetTimer() {
   elapsed = 0;
@@ -120,8 +122,10 @@ engine::Routine AdTimer::Countdown() {
     if (!(pauseWithGame && engine::Time::Scale() <= 0))
       elapsed += std::min(engine::Time::UnscaledDelta(), kMaxFrameSeconds);
     const float left = Interval() - elapsed;
-    if (left > 0 && left <= float(warningSeconds)) ShowWarning(true, int(std::ceil(left)));
-    else ShowWarning(false, 0);
+    if (left > 0 && left <= float(warningSeconds))
+      ShowWarning(true, int(std::ceil(left)));
+    else
+      ShowWarning(false, 0);
     if (left <= 0) {
       elapsed = 0;
       ShowWarning(false, 0);

@@ -37,7 +37,8 @@ class AdTimer final : public engine::Component {
   }
 
   static constexpr float kMinFallbackInterval = 5;
-  static constexpr float kMaxFrameSeconds = 0.25f;  // a long frame (back from the background) counts this much
+  static constexpr float kMaxFrameSeconds =
+      0.25f;  // a long frame (back from the background) counts this much
   static constexpr const char* kDefaultFormat = "Ad in {0}";
 
   float Interval() const;  // seconds between two requests
@@ -49,9 +50,9 @@ class AdTimer final : public engine::Component {
   // default one.
   static std::string FormatWarning(const std::string& format, int seconds);
 
-  engine::Ref<engine::ui::Text> timerText;     // older countdown: the bare number, optional
+  engine::Ref<engine::ui::Text> timerText;      // older countdown: the bare number, optional
   engine::Ref<engine::GameObject> warningRoot;  // shown during the warning
-  engine::Ref<engine::ui::Text> warningLabel;  // receives the formatted warning
+  engine::Ref<engine::ui::Text> warningLabel;   // receives the formatted warning
   std::string warningFormat = kDefaultFormat;
   float fallbackInterval = 30;  // at least 5
   int warningSeconds = 5;       // at least 1

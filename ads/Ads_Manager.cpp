@@ -160,8 +160,10 @@ void Ads_Manager::HideMediumBanner() {
 
 void Ads_Manager::ReleaseMediumBanner() {
   const RemoteConfigurationSetting* r = Remote();
-  if (r && r->AdmobMediumBanner) admob.HideAdmobMediumBanner();
-  else max.HideMaxMediumBanner();
+  if (r && r->AdmobMediumBanner)
+    admob.HideAdmobMediumBanner();
+  else
+    max.HideMaxMediumBanner();
   if (r && r->hideBanneronMrec) ShowSmallBanner();
 }
 

@@ -5,9 +5,6 @@
 
 ENGINE_REGISTER_COMPONENT(BannerAdz);
 
-void BannerAdz::Awake() { mediation = Ads_Manager::FindActive(); }
-
 void BannerAdz::OnEnable() {
-  Ads_Manager* m = mediation.Get();
-  if (m && m->Online()) m->ShowSmallBanner();
+  if (Ads_Manager* m = OnlineManager()) m->ShowSmallBanner();
 }

@@ -1,22 +1,10 @@
 #pragma once
 // Shows the banners when its object is enabled.
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Object.h"
+#include "ads/AdTrigger.h"
 
-class Ads_Manager;
-
-class BannerAdz final : public engine::Component {
- public:
-  template <class V>
-  void Fields(V& v) {
-    v("mediation", mediation);
-  }
-
-  engine::Ref<Ads_Manager> mediation;  // found at run time
-
+class BannerAdz final : public AdTrigger {
  protected:
-  void Awake() override;
+  void Awake() override { FindManager(); }
   void OnEnable() override;
 };

@@ -5,9 +5,6 @@
 
 ENGINE_REGISTER_COMPONENT(HideMrec);
 
-void HideMrec::Awake() { mediation = Ads_Manager::FindActive(); }
-
 void HideMrec::OnEnable() {
-  Ads_Manager* m = mediation.Get();
-  if (m) m->HideMediumBanner();
+  if (Ads_Manager* m = Manager()) m->HideMediumBanner();
 }

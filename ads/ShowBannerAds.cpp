@@ -6,5 +6,5 @@
 ENGINE_REGISTER_COMPONENT(ShowBannerAds);
 
 void ShowBannerAds::OnEnable() {
-  mediation = Ads_Manager::FindActive();
+  FindManager();
 }

@@ -6,11 +6,10 @@
 ENGINE_REGISTER_COMPONENT(ShowInter);
 
 void ShowInter::OnEnable() {
-  mediation = Ads_Manager::FindActive();
+  FindManager();
   if (!inter) return;
   inter = false;
-  Ads_Manager* m = mediation.Get();
-  if (m && m->Online()) m->ShowMaxInterstitial();
+  if (Ads_Manager* m = OnlineManager()) m->ShowMaxInterstitial();
 }
 
 void ShowInter::OnDisable() {

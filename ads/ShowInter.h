@@ -2,23 +2,18 @@
 // Shows one MAX interstitial the first time its object is enabled (when `inter` is set), and
 // brings a panel back the first time it is disabled.
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "ads/AdTrigger.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
 
-class Ads_Manager;
-
-class ShowInter final : public engine::Component {
+class ShowInter final : public AdTrigger {
  public:
   template <class V>
   void Fields(V& v) {
-    v("mediation", mediation);
+    AdTrigger::Fields(v);
     v("Panel", Panel);
     v("inter", inter);
   }
 
-  engine::Ref<Ads_Manager> mediation;  // found when enabled
   engine::Ref<engine::GameObject> Panel;  // activated once, at the first disabling
   bool inter = false;                     // one interstitial still to show
 

@@ -5,9 +5,6 @@
 
 ENGINE_REGISTER_COMPONENT(Show_Admob_InterstitialAd);
 
-void Show_Admob_InterstitialAd::Awake() { mediation = Ads_Manager::FindActive(); }
-
 void Show_Admob_InterstitialAd::OnEnable() {
-  Ads_Manager* m = mediation.Get();
-  if (m && m->Online()) m->ShowAdmobInterstitial();
+  if (Ads_Manager* m = OnlineManager()) m->ShowAdmobInterstitial();
 }

@@ -101,29 +101,33 @@ void StandIns::Reset() {
   Configured();
 }
 
+namespace {
+
+// The installed binding, else the stand-in.
+template <class Interface, class StandIn>
+Interface& Pick(Interface* installed, StandIn& standIn) {
+  return installed ? *installed : standIn;
+}
+
+}  // namespace
+
 MaxSdk& Services::Max() {
-  Registry& r = Configured();
-  return r.installed.max ? *r.installed.max : r.max;
+  return Pick(Configured().installed.max, Get().max);
 }
 AdMobSdk& Services::AdMob() {
-  Registry& r = Configured();
-  return r.installed.admob ? *r.installed.admob : r.admob;
+  return Pick(Configured().installed.admob, Get().admob);
 }
 ConsentSdk& Services::Consent() {
-  Registry& r = Configured();
-  return r.installed.consent ? *r.installed.consent : r.consent;
+  return Pick(Configured().installed.consent, Get().consent);
 }
 CloudServices& Services::Cloud() {
-  Registry& r = Configured();
-  return r.installed.cloud ? *r.installed.cloud : r.cloud;
+  return Pick(Configured().installed.cloud, Get().cloud);
 }
 Analytics& Services::AnalyticsSdk() {
-  Registry& r = Configured();
-  return r.installed.analytics ? *r.installed.analytics : r.analytics;
+  return Pick<Analytics>(Configured().installed.analytics, Get().analytics);
 }
 Attribution& Services::AttributionSdk() {
-  Registry& r = Configured();
-  return r.installed.attribution ? *r.installed.attribution : r.attribution;
+  return Pick<Attribution>(Configured().installed.attribution, Get().attribution);
 }
 
 void Services::Install(const Bindings& bindings) {
