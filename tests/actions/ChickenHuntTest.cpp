@@ -268,6 +268,24 @@ TEST(ChickenHuntTest, SwitchedOffMidSwingOrMidFlightNothingIsLost) {
   EXPECT_TRUE(chicken.IsAlive());
 }
 
+TEST(ChickenHuntTest, MeatKeptInHandThroughASwitchOffMarksTheCarrierAgainWhenSwitchedOn) {
+  ChickenTestScene s;
+  ChickenRuntimeActor& chicken = *s.chickens[0];
+  ASSERT_TRUE(s.HuntAndWait(chicken));
+  ASSERT_TRUE(s.PickUpMeat(chicken));
+  s.hunter->SetEnabled(false);  // build mode, or a pup in hand
+  EXPECT_TRUE(s.hunter->IsCarryingMeat());
+  EXPECT_EQ(s.hunter->ServingsLeft(), 2);
+  EXPECT_EQ(ChickenHuntInteractor::MeatCarrier(), nullptr);
+  EXPECT_TRUE(s.axe->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(s.tree->Enabled());
+  s.hunter->SetEnabled(true);
+  EXPECT_EQ(ChickenHuntInteractor::MeatCarrier(), s.hunter);  // the pups come again
+  EXPECT_FALSE(s.axe->GetGameObject().ActiveSelf());
+  s.Frame();
+  EXPECT_FALSE(s.tree->Enabled());
+}
+
 TEST(ChickenHuntTest, InEasyCatchAChickenWaitsWithin6MetresAndWalksOnBeyond72) {
   ChickenTestScene s({.playerPosition = Vec3(0, 0, -20)});
   ChickenRuntimeActor& chicken = *s.chickens[0];
