@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/Ads_Manager.h"
+#include "ads/RemoteConfigurationSetting.h"
 #include "core/UIPanelAnimator.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
@@ -33,6 +35,7 @@ void GenericUIManager::Awake() {
     return;
   }
   instance = this;
+  mediation = GetWorld().FindFirstObjectByType<Ads_Manager>();
 }
 
 void GenericUIManager::Start() {
@@ -40,6 +43,7 @@ void GenericUIManager::Start() {
   HideAllPanels();
   RefreshCoins();
   GiveStartingCoins();
+  ShowLinkButtons();
   StartRoutine(OpenFirstPanel());
 }
 
@@ -57,6 +61,18 @@ void GenericUIManager::GiveStartingCoins() const {
   engine::PlayerPrefs::SetInt(kFirstTimeCoin, 1);
   engine::PlayerPrefs::Save();
   engine::Log::Info("Starting Coins Given: " + std::to_string(kStartingCoins), &GetGameObject());
+}
+
+// Read once: before the remote fetch has completed every switch reads off.
+void GenericUIManager::ShowLinkButtons() const {
+  const RemoteConfigurationSetting* remote = RemoteConfigurationSetting::instance();
+  if (!remote) return;
+  const auto show = [](const engine::Ref<engine::ui::Button>& button, bool on) {
+    if (engine::ui::Button* b = button.Get()) b->GetGameObject().SetActive(on);
+  };
+  show(privacyBtn, remote->isShowPrivacy);
+  show(rateUsBtn, remote->isShowRateUs);
+  show(moreGameBtn, remote->isShowMoreGame);
 }
 
 void GenericUIManager::RefreshCoins() {
@@ -180,6 +196,58 @@ void GenericUIManager::MoreGamesOpen() {
 
 void GenericUIManager::RateUs() {
   OpenRemoteLink(RemoteLink::RateUs, this);
+}
+
+void GenericUIManager::Generic_AdInter() {
+  Ads_Manager* ads = mediation.Get();
+  if (ads && engine::Device::InternetReachability() != engine::NetworkReachability::NotReachable)
+    ads->ShowGenericInterstitial();
+}
+
+// The menu pays nothing for a rewarded ad.
+void GenericUIManager::Rewarded_Video_Ad() {
+  if (Ads_Manager* ads = Ads_Manager::instance()) ads->ShowRewardedVideo([] {});
+}
+
+void GenericUIManager::ShowPanel__Ads(int panelIndex) {
+  StartRoutine(PanelAdAfterASecond(panelIndex));
+}
+
+engine::Routine GenericUIManager::PanelAdAfterASecond(int panelIndex) {
+  co_await engine::WaitRealSeconds{1};
+  ShowPanelAd(panelIndex);
+}
+
+void GenericUIManager::ShowPanelAd(int n) const {
+  if (n < 1 || n > RemoteConfigurationSetting::kPanels) {
+    engine::Log::Info("<color=red><b>[ADS]</b> INVALID PANEL INDEX</color>", &GetGameObject());
+    return;
+  }
+  const RemoteConfigurationSetting* remote = RemoteConfigurationSetting::instance();
+  if (!remote) return;
+  const std::string panel = std::to_string(n);
+  if (!remote->PanelAdEnabled(n)) {
+    engine::Log::Info("<color=red><b>[PANEL " + panel + "]</b> AD DISABLED</color>",
+                      &GetGameObject());
+    return;
+  }
+  const bool appOpen = remote->PanelAdIsAppOpen(n);
+  const bool admob = remote->PanelAdFromAdMob(n);
+  const char* what = appOpen ? (admob ? "ADMOB APP OPEN" : "MAX APP OPEN")
+                             : (admob ? "ADMOB INTERSTITIAL" : "MAX INTERSTITIAL");
+  engine::Log::Info(std::string("<color=") + (admob ? "green" : "orange") + "><b>[PANEL " + panel +
+                        "]</b> " + what + "</color>",
+                    &GetGameObject());
+  Ads_Manager* ads = Ads_Manager::instance();
+  if (!ads) return;
+  if (appOpen && admob)
+    ads->ShowAdmobAppOpenAd();
+  else if (appOpen)
+    ads->ShowAppOpen();
+  else if (admob)
+    ads->ShowAdmobInterstitial();
+  else
+    ads->ShowMaxInterstitial();
 }
 
 ENGINE_REGISTER_COMPONENT(GenericUIManager);

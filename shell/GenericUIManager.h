@@ -18,6 +18,7 @@
 #include "shell/SmoothImageSceneLoader.h"
 #include "shell/UIPanelData.h"
 
+class Ads_Manager;
 class UIPanelAnimator;
 
 class GenericUIManager final : public engine::Component {
@@ -44,6 +45,9 @@ class GenericUIManager final : public engine::Component {
     o("RateUs", [this] { RateUs(); });
     o("Back", [this] { Back(); });
     o("ClearHistory", [this] { ClearHistory(); });
+    o("Generic_AdInter", [this] { Generic_AdInter(); });
+    o("Rewarded_Video_Ad", [this] { Rewarded_Video_Ad(); });
+    o("ShowPanel__Ads", [this](int panelIndex) { ShowPanel__Ads(panelIndex); });
     o("ShowPanel", [this](const std::string& type) { ShowPanel(PanelTypeFromName(type)); });
     o("HidePanel", [this](const std::string& type) { HidePanel(PanelTypeFromName(type)); });
   }
@@ -67,6 +71,9 @@ class GenericUIManager final : public engine::Component {
   void PrivacyOpen();
   void MoreGamesOpen();
   void RateUs();
+  void Generic_AdInter();
+  void Rewarded_Video_Ad();
+  void ShowPanel__Ads(int panelIndex);  // the panel's ad, one second of real time later
 
   UIPanelType CurrentPanel() const { return currentPanel; }
   UIPanelType PreviousPanel() const { return previousPanel; }
@@ -77,7 +84,7 @@ class GenericUIManager final : public engine::Component {
   std::vector<engine::Ref<engine::ui::Text>> moneyText;
   engine::Ref<SmoothImageSceneLoader> loadingPanel;
   bool useAnimation = true;  // switch through the panels' UIPanelAnimator
-  engine::Ref<engine::ui::Button> privacyBtn, rateUsBtn, moreGameBtn;
+  engine::Ref<engine::ui::Button> privacyBtn, rateUsBtn, moreGameBtn;  // shown by remote switch
 
  private:
   void Awake() override;
@@ -90,6 +97,9 @@ class GenericUIManager final : public engine::Component {
   void SwitchTo(UIPanelType next);
   void OpenPanel(UIPanelType next);
   void GiveStartingCoins() const;
+  void ShowLinkButtons() const;
+  engine::Routine PanelAdAfterASecond(int panelIndex);
+  void ShowPanelAd(int panelIndex) const;
 
   bool duplicate = false;
   UIPanelType currentPanel = UIPanelType::None;
@@ -98,4 +108,5 @@ class GenericUIManager final : public engine::Component {
   bool isSwitching = false;
   UIPanelType switchTarget = UIPanelType::None;
   engine::Ref<UIPanelAnimator> switchOutro;  // the outgoing panel's animator while switching
+  engine::Ref<Ads_Manager> mediation;        // found at creation
 };
