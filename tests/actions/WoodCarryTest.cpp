@@ -110,7 +110,7 @@ TEST(WoodCarryTest, TheBurnTestSeesOnlyTheCapsuleWhateverStandsBetween) {
   EXPECT_FALSE(s.carrier->CampfireInReach());
 }
 
-TEST(WoodCarryTest, AFullStackRefusesWithTheToastAndItsSoundOnlyWhenHidden) {
+TEST(WoodCarryTest, AFullStackRefusesWithTheToastWhichStays28SecondsAfterItsLastShowing) {
   WoodTestScene s({.pieces = 2, .capacity = 1});
   ASSERT_TRUE(s.FellTree());
   const auto pieces = s.Pieces();
