@@ -1,7 +1,7 @@
 // Build mode with eight houses already placed: one ghost update every frame (the ghost follows
 // the look and all eight placement rules run, the spot being valid, so none is cut short), with
 // its allocations per frame once warm; and one save of the house record of those eight houses
-// (the record, its JSON text and the flush of the preference store), with the text alone too.
+// (the record, its JSON text and the flush of the preference store), and the reading of that record.
 //
 // The store file sits in the temporary folder, or where BRINDLEWICK_BENCH_DIR points.
 
@@ -94,7 +94,7 @@ void BM_HouseSaveEightPlaced(benchmark::State& state) {
 }
 BENCHMARK(BM_HouseSaveEightPlaced)->Unit(benchmark::kMicrosecond);
 
-void BM_HouseRecordTextEightPlaced(benchmark::State& state) {
+void BM_HouseRecordReadEightPlaced(benchmark::State& state) {
   PlacedEight& s = PlacedEight::Get();
   if (const char* problem = s.Problem()) return state.SkipWithError(problem);
   const std::string text = engine::PlayerPrefs::GetString(HouseManager::SaveKey);
@@ -103,7 +103,7 @@ void BM_HouseRecordTextEightPlaced(benchmark::State& state) {
     benchmark::DoNotOptimize(read);
   }
 }
-BENCHMARK(BM_HouseRecordTextEightPlaced)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HouseRecordReadEightPlaced)->Unit(benchmark::kMicrosecond);
 
 // What a confirmed, cancelled or stored placement adds in the shipped scene: the navigation mesh
 // baked again with the built houses' walls as obstacles (here one Hut placed near home).
