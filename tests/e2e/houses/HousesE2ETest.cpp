@@ -1,7 +1,7 @@
 // Coins and houses in the gameplay scene under the headless driver, in-process: a Hut bought with
-// coins earned on the wood road, refused on the campfire and built beside it, the pups sleeping warm in it at
-// bedtime with a cold fire; then a second run on the same store finds it where it stood. Several
-// component orders start the second run the same way.
+// coins earned on the wood road, refused on the campfire and built beside it, the pups sleeping
+// warm in it at bedtime with a cold fire; then a second run on the same store finds it where it
+// stood. Several component orders start the second run the same way.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -104,13 +104,17 @@ TEST_F(HousesE2E, AHutBoughtPlacedSleptInAndFoundAgainByTheNextRun) {
 TEST_F(HousesE2E, AKilledRunLeavesTheLastWholeHouseRecord) {
   std::string script = BuildHutScript();
   script = script.substr(0, script.find("# A cold fire")) + "wait 100000\n";
-  const headless::HeadlessOptions options = Options(script, 1);
+  // The built driver in a process of its own: this test process carries what its earlier runs
+  // left in the game's static state.
+  const fs::path scriptFile = scratch / "BuildHutThenWait.script";
+  std::ofstream(scriptFile) << script;
+  const std::string storeArg = (scratch / "prefs.sqlite").string(), scriptArg = scriptFile.string();
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    std::ostringstream console;
-    headless::RunHeadless(options, console);
-    ::_exit(0);
+    ::execl(HOUSES_HEADLESS, HOUSES_HEADLESS, "--scene", "RealGame", "--script", scriptArg.c_str(),
+            "--prefs", storeArg.c_str(), "--seed", "1", "--quiet", static_cast<char*>(nullptr));
+    ::_exit(127);
   }
   const fs::path store = scratch / "prefs.sqlite";
   std::string record;
