@@ -79,6 +79,7 @@ void GameLoop::Draw() {
 
 bool GameLoop::Frame(float realDt) {
   PumpEvents();
+  if (options.inputFromWindow) events.FollowPlayerControl(world);
   if (Quitting()) return false;
   if (events.Paused()) {
     SDL_WaitEventTimeout(nullptr, 100);  // minimised: nothing to show, nothing to step

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/engine/World.h"
+#include "platform/fps/FirstPersonController.h"
 #include "platform/fps/FirstPersonInput.h"
 #include "platform/fps/FirstPersonLook.h"
 #include "platform/fps/LookPad.h"
@@ -62,6 +63,15 @@ bool WindowEvents::SceneLooks(World& world) {
   return world.FindFirstObjectByType<FirstPersonLook>() != nullptr;
 }
 
+void WindowEvents::FollowPlayerControl(World& world) {
+  if (!controller) controller = world.FindFirstObjectByType<FirstPersonController>();
+  const FirstPersonController* c = controller.Get();
+  const bool on = !c || c->CanControl();
+  if (on == controlOn) return;
+  controlOn = on;
+  UpdateCapture(world);
+}
+
 bool WindowEvents::IsFingerControl(const GameObject& hit) {
   return hit.GetComponentInParent<LookPad>() || hit.GetComponentInParent<OnScreenJoystick>();
 }
@@ -77,7 +87,7 @@ void WindowEvents::SetCaptureWanted(bool wanted, World& world) {
 }
 
 void WindowEvents::UpdateCapture(World& world) {
-  const bool want = captureWanted && focused && !paused && SceneLooks(world);
+  const bool want = captureWanted && focused && !paused && SceneLooks(world) && controlOn;
   if (want == captured) return;
   if (want && !window.SetRelativeMouse(true)) return;  // no relative mode: the mouse stays free
   if (!want) window.SetRelativeMouse(false);

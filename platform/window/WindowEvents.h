@@ -9,17 +9,21 @@
 // and a left press anywhere else captures the mouse again (and does nothing else), unless the
 // game takes the mouse as a finger (mobile input), when it goes to the game. Only a scene with a
 // first-person view takes the mouse: menus keep it free for their buttons. Losing focus lets go of
-// every key and button held, so nothing stays stuck down.
+// every key and button held, so nothing stays stuck down. While the game switches the player's
+// control off (a close-up view) the mouse is free too, so it can work the UI there; it is
+// captured again when control comes back, unless the player let it go meanwhile.
 
 #include <SDL2/SDL_events.h>
 
 #include <array>
 #include <bitset>
 
+#include "platform/engine/Object.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Types.h"
 
 namespace engine {
+class FirstPersonController;
 class GameObject;
 class World;
 }  // namespace engine
@@ -49,6 +53,8 @@ class WindowEvents {
   void ReleaseAll(World& world);
   // A new scene is live: it may look through a first-person view or be a menu.
   void SceneChanged(World& world) { UpdateCapture(world); }
+  // Once a frame, before the world steps: follows the player's control flag (see above).
+  void FollowPlayerControl(World& world);
 
   static constexpr int kMaxFingers = 10;
 
@@ -71,6 +77,8 @@ class WindowEvents {
   bool paused = false;
   bool captureWanted = true;
   bool captured = false;
+  bool controlOn = true;  // the player's controller lets the mouse look (or there is none)
+  Ref<FirstPersonController> controller;
   bool quitSent = false;
   std::bitset<kKeyCodeCount> keysDown;
   std::array<bool, 3> buttonsInGame{};
