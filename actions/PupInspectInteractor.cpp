@@ -198,6 +198,17 @@ void PupInspectInteractor::Awake() {
   RefreshButtons();
 }
 
+void PupInspectInteractor::Start() {
+  // The family's pups get their outlines now, so aiming at one never allocates mid-game.
+  const FamilyRuntimeManager* f = family.Get();
+  const PupRuntimePool* pool = f ? f->Pool() : nullptr;
+  if (!pool) return;
+  outlines.reserve(pool->entries.size());
+  for (const engine::Ref<PupRuntimeActor>& entry : pool->entries)
+    if (PupRuntimeActor* pup = entry.Get(); pup && pup->Config().highlightTarget)
+      OutlineOf(*pup, true);
+}
+
 void PupInspectInteractor::OnDisable() {
   StopMove();
   if (PupRuntimeActor* pup = held.Get()) {
@@ -474,22 +485,28 @@ void PupInspectInteractor::UpdateTargetHighlight() {
   SetOutline(want, true);
 }
 
-void PupInspectInteractor::SetOutline(PupRuntimeActor* pup, bool on) {
-  if (!pup) return;
-  engine::Outline* outline = nullptr;
+engine::Outline* PupInspectInteractor::OutlineOf(PupRuntimeActor& pup, bool mayAdd) {
   for (auto& [who, component] : outlines)
-    if (who.Get() == pup) outline = component.Get();
+    if (who.Get() == &pup)
+      if (engine::Outline* found = component.Get()) return found;
+  if (!mayAdd) return nullptr;
+  // Our meshes are primitives whose data the program always holds, so every pup can carry an
+  // outline; it is made once per pup and reused.
+  engine::Transform* root = pup.PoseRoot();
+  engine::GameObject& holder = root ? root->GetGameObject() : pup.GetGameObject();
+  engine::Outline* outline = holder.GetComponent<engine::Outline>();
   if (!outline) {
-    if (!on) return;
-    // Our meshes are primitives whose data the program always holds, so every pup can carry
-    // an outline; it is made once per pup and reused.
-    engine::Transform* root = pup->PoseRoot();
-    engine::GameObject& holder = root ? root->GetGameObject() : pup->GetGameObject();
-    outline = holder.GetComponent<engine::Outline>();
-    if (!outline) outline = &holder.AddComponent<engine::Outline>();
-    std::erase_if(outlines, [pup](const auto& entry) { return entry.first.Get() == pup; });
-    outlines.emplace_back(pup, outline);
+    outline = &holder.AddComponent<engine::Outline>();
+    outline->SetEnabled(false);
   }
+  std::erase_if(outlines, [&pup](const auto& entry) { return entry.first.Get() == &pup; });
+  outlines.emplace_back(&pup, outline);
+  return outline;
+}
+
+void PupInspectInteractor::SetOutline(PupRuntimeActor* pup, bool on) {
+  engine::Outline* outline = pup ? OutlineOf(*pup, on) : nullptr;
+  if (!outline) return;
   const PupConfig& tuning = pup->Config();
   outline->mode = engine::OutlineMode::OutlineVisible;
   outline->color = tuning.targetOutlineColor;

@@ -238,6 +238,7 @@ class PupInspectInteractor final : public engine::Component, public PupCarryStat
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
   void LateUpdate() override;
   void OnDisable() override;
@@ -260,6 +261,7 @@ class PupInspectInteractor final : public engine::Component, public PupCarryStat
   void SetRevealed(engine::ui::Button* button, bool show);
   void UpdateTargetHighlight();
   void SetOutline(PupRuntimeActor* pup, bool on);
+  engine::Outline* OutlineOf(PupRuntimeActor& pup, bool mayAdd);
   void ShowNameTag(PupRuntimeActor& pup);
   void HideNameTag();
   void PlaceNameTag(float dt);
