@@ -28,9 +28,14 @@ struct AudioPlayRecord {
 
 class NullAudioDevice final : public AudioDevice {
  public:
-  // Room for a long run's sounds up front, so a warm frame that starts one allocates nothing.
+  // Room for a long run's sounds, and for as many voices as the engine mixes, up front: a warm
+  // frame that starts a sound, or first sounds two at once, allocates nothing.
   static constexpr size_t kReservedRecords = 1024;
-  NullAudioDevice() { played.reserve(kReservedRecords); }
+  static constexpr size_t kReservedVoices = 64;
+  NullAudioDevice() {
+    played.reserve(kReservedRecords);
+    voices.reserve(kReservedVoices);
+  }
 
   std::string_view Name() const override { return "null"; }
   void Submit(std::span<const AudioVoice> voices, double clock) override;
