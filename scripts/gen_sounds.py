@@ -1222,6 +1222,15 @@ def _(rng):
     return song(rng, 16.0, 120, chords, 4, arp=[0, 1, 2, 3, 2, 1, 0, 2], melody=melody, shaker=0.06)
 
 
+@sound("music_afternoon_loop", "afternoon music: easy plucks and marimba in D major, 8 s loop (120 bpm, 4 bars)", 0.7)
+def _(rng):
+    chords = [(D, "maj"), (B - 12, "min"), (G, "maj"), (A - 12, "maj")]
+    melody = [(0, 78, 1), (1, 81, 1), (2, 83, 2), (4, 81, 1), (5, 78, 1), (6, 76, 2),
+              (8, 74, 1), (9, 76, 1), (10, 78, 2), (12, 76, 1.5), (13.5, 73, 0.5), (14, 74, 2)]
+    return song(rng, 8.0, 120, chords, 4, arp=[0, 2, 1, 2], melody=melody,
+                melody_voice="marimba", melody_gain=0.3, shaker=0.04, reverb_mix=0.22)
+
+
 @sound("music_evening_loop", "evening music: warm pads in A minor, 12 s loop (80 bpm, 4 bars)", 0.7)
 def _(rng):
     chords = [(A, "min"), (F, "maj"), (C, "maj"), (G, "maj")]

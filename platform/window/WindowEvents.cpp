@@ -163,6 +163,12 @@ void WindowEvents::OnKey(const SDL_KeyboardEvent& e, bool down, World& world,
   if (down) {
     if (key == KeyCode::F11) request = WindowRequest::ToggleFullscreen;
     if (key == KeyCode::F12) request = WindowRequest::Screenshot;
+    // The first Escape only lets go of the mouse; once it is free the game hears the key
+    // (the pause menu opens on it), so one press never both frees and pauses.
+    if (key == KeyCode::Escape && captured) {
+      SetCaptureWanted(false, world);
+      return;
+    }
     if (key == KeyCode::Escape) SetCaptureWanted(false, world);
   }
   if (down == keysDown[size_t(key)]) return;

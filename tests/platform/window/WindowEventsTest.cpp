@@ -281,9 +281,15 @@ TEST(WindowEvents, ACapturedMouseLooksAndActsInTheGameUntilEscapeFreesItAndMenus
   EXPECT_EQ(hud.clicked, 0) << "a captured mouse does not click the UI";
 
   rig.Key(SDL_SCANCODE_ESCAPE, true);
-  rig.Key(SDL_SCANCODE_ESCAPE, false);
   rig.Frames();
   EXPECT_FALSE(rig.loop->Events().MouseCaptured());
+  EXPECT_FALSE(Input::GetKey(KeyCode::Escape)) << "the Escape that frees the mouse stays out";
+  rig.Key(SDL_SCANCODE_ESCAPE, false);
+  rig.Key(SDL_SCANCODE_ESCAPE, true);
+  rig.Frames();
+  EXPECT_TRUE(Input::GetKey(KeyCode::Escape)) << "with the mouse free the game hears Escape";
+  rig.Key(SDL_SCANCODE_ESCAPE, false);
+  rig.Frames();
   rig.MouseButton(overButton.x, overButton.y, true);
   rig.MouseButton(overButton.x, overButton.y, false);
   rig.Frames(2);
