@@ -1,7 +1,7 @@
 // The gameplay scene's presentation end to end: the shipped road through the driver (pause and
 // resume, the morning and evening music, the crackle by the fire), the family readout's labels
-// on the shipped scene, and leaving to the menu with both records saved before the load (a
-// stand-in menu scene beside the shipped data).
+// on the shipped scene, and leaving to the menu scene with both records saved before the load
+// and the app's music given back.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,7 +18,7 @@
 #include "family/PupRuntimeActor.h"
 #include "family/PupRuntimePool.h"
 #include "family/RecoveredDayNightController.h"
-#include "platform/engine/Asset.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/Time.h"
@@ -30,6 +30,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/PauseMenu.h"
 #include "presentation/PupFamilyHud.h"
+#include "shell/AudioManager.h"
 
 namespace {
 
@@ -53,19 +54,6 @@ class PresentationE2E : public ::testing::Test {
   }
   ~PresentationE2E() override { fs::remove_all(scratch); }
 
-  // The shipped data with a stand-in menu scene beside the gameplay scene.
-  fs::path DataWithStandInMenu() const {
-    const fs::path shipped = BRINDLEWICK_DATA_DIR;
-    const fs::path data = scratch / "data";
-    fs::create_directories(data / "scenes");
-    fs::create_directory_symlink(shipped / "assets", data / "assets");
-    fs::create_directory_symlink(shipped / "prefabs", data / "prefabs");
-    fs::create_symlink(shipped / "scenes/RealGame.json", data / "scenes/RealGame.json");
-    fs::create_directory_symlink(shipped / "scenes/RealGame", data / "scenes/RealGame");
-    std::ofstream(data / "scenes/MainMenu.json") << R"({"objects": [{"name": "MenuStandIn"}]})";
-    return data;
-  }
-
   static Json Dumps(const Json& summary, const std::string& target) {
     Json found = Json::array();
     for (const Json& d : summary["dumps"])
@@ -78,6 +66,7 @@ class PresentationE2E : public ::testing::Test {
 
 TEST_F(PresentationE2E, TheShippedRoadPausesResumesAndPlaysTheMusicOfTheDay) {
   headless::HeadlessOptions o;
+  o.scene = "RealGame";
   o.scriptText = ReadText(fs::path(PRESENTATION_SCRIPT_DIR) / "GameScene.script");
   o.prefsFile = (scratch / "prefs.sqlite").string();
   o.seed = 1;
@@ -163,15 +152,19 @@ TEST_F(PresentationE2E, TheFamilyReadoutShowsTheHappyShareAndTheWholeFamily) {
   engine::PlayerPrefs::Close();
 }
 
-TEST_F(PresentationE2E, GoingHomeSavesProgressAndHousesBeforeTheMenuLoads) {
-  const fs::path data = DataWithStandInMenu();
-  const std::string previousRoot = engine::Assets::DataRoot();
-  engine::Assets::SetDataRoot(data.string());
+TEST_F(PresentationE2E, GoingHomeSavesProgressAndHousesBeforeTheMenuLoadsAndItsMusicPlays) {
   ASSERT_TRUE(engine::PlayerPrefs::Open(scratch / "leave.sqlite"));
   {
     engine::World world;
+    // The app's audio manager comes first, as the launch scene brings it, and stays.
+    ASSERT_TRUE(world.LoadScene("Persistent")) << world.LastSceneError();
     ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
     for (int i = 0; i < 60; ++i) world.StepWith(1.0f / 30, 1.0f / 30);
+    ASSERT_NE(AudioManager::Instance(), nullptr);
+    engine::AudioSource* appMusic = AudioManager::Instance()->MusicSource();
+    ASSERT_NE(appMusic, nullptr);
+    EXPECT_TRUE(appMusic->IsPaused()) << "the menu music is paused while the game scene lives";
+
     auto* menu = world.FindFirstObjectByType<Quillmere::UI::PauseMenu>();
     ASSERT_NE(menu, nullptr);
     menu->pauseButton->onClick.Raise();
@@ -179,8 +172,9 @@ TEST_F(PresentationE2E, GoingHomeSavesProgressAndHousesBeforeTheMenuLoads) {
 
     engine::PlayerPrefs::DeleteKey(RecoveredDayNightController::ProgressKey);
     engine::PlayerPrefs::DeleteKey(HouseManager::SaveKey);
-    int loads = 0;
-    auto counted = world.sceneLoaded.Connect([&](const std::string&) { ++loads; });
+    std::string loaded;
+    auto counted =
+        world.sceneLoaded.Connect([&](const std::string& name) { loaded += name + ";"; });
     engine::ui::Button* home = world.FindObjectByPath("/HUD/PauseMenu/View/Card/HomeButton")
                                    ->GetComponent<engine::ui::Button>();
     home->onClick.Raise();
@@ -188,16 +182,16 @@ TEST_F(PresentationE2E, GoingHomeSavesProgressAndHousesBeforeTheMenuLoads) {
     EXPECT_TRUE(engine::PlayerPrefs::HasKey(RecoveredDayNightController::ProgressKey))
         << "the progress is saved before the load";
     EXPECT_TRUE(engine::PlayerPrefs::HasKey(HouseManager::SaveKey)) << "and the houses";
-    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(loaded, "");
     world.StepWith(0, 1.0f / 30);
     world.StepWith(0, 1.0f / 30);
-    EXPECT_EQ(loads, 1);
-    EXPECT_NE(world.FindObjectByName("MenuStandIn"), nullptr);
+    EXPECT_EQ(loaded, "MainMenu;");
     EXPECT_EQ(world.FindFirstObjectByType<Quillmere::UI::PauseMenu>(), nullptr);
     EXPECT_FLOAT_EQ(engine::Time::Scale(), 1);
+    EXPECT_TRUE(appMusic->IsPlaying());
+    EXPECT_FALSE(appMusic->IsPaused()) << "the menu has its music back";
   }
   engine::PlayerPrefs::Close();
-  engine::Assets::SetDataRoot(previousRoot);
 }
 
 }  // namespace
