@@ -400,24 +400,20 @@ void GameAudio::SetParam(const std::string& name, bool on) const {
 
 void GameAudio::RouteOrphanSources() const {
   if (!worldGroup) return;
-  // One pointer captured: the visitor's std::function then keeps it inline, so a sweep
-  // allocates nothing.
-  struct Sweep {
-    const engine::AudioMixer* ours;
-    const engine::GameObject* app;
-    const engine::AudioMixerGroup* target;
-  } sweep{worldGroup.Mixer(), appAudioObject.Get(), &worldGroup};
-  GetWorld().VisitObjects([s = &sweep](engine::GameObject& go) {
-    if (&go == s->app) return true;
-    for (const auto& c : go.Components()) {
-      auto* source = dynamic_cast<engine::AudioSource*>(c.get());
-      if (!source || c->IsDestroyed()) continue;
-      const engine::AudioMixerGroup& output = source->outputAudioMixerGroup;
-      if (output && output.Mixer() == s->ours) continue;
-      source->outputAudioMixerGroup = *s->target;
-    }
-    return true;
-  });
+  // The director's own scene, walked by recursion: the sweep allocates nothing.
+  for (engine::Transform* root : GetGameObject().GetScene().Roots()) RouteOrphansUnder(*root);
+}
+
+void GameAudio::RouteOrphansUnder(engine::Transform& node) const {
+  engine::GameObject& go = node.GetGameObject();
+  for (const auto& c : go.Components()) {
+    auto* source = dynamic_cast<engine::AudioSource*>(c.get());
+    if (!source || c->IsDestroyed() || &go == appAudioObject.Get()) continue;
+    const engine::AudioMixerGroup& output = source->outputAudioMixerGroup;
+    if (output && output.Mixer() == worldGroup.Mixer()) continue;
+    source->outputAudioMixerGroup = worldGroup;
+  }
+  for (engine::Transform* child : node.Children()) RouteOrphansUnder(*child);
 }
 
 }  // namespace Quillmere::Recovered

@@ -25,6 +25,9 @@
 #include "platform/engine/Signal.h"
 #include "platform/math/Types.h"
 
+namespace engine {
+class Transform;
+}
 namespace Quillmere {
 class DayCycleConfig;
 }
@@ -208,6 +211,7 @@ class GameAudio final : public engine::Component {
   void ApplySettings(bool force);
   void SetParam(const std::string& name, bool on) const;
   void RouteOrphanSources() const;
+  void RouteOrphansUnder(engine::Transform& node) const;
   const engine::AudioClip* ClipFor(Track track) const;
 
   engine::Ref<engine::AudioSource> activeMusic;  // the player fading in

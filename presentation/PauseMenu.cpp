@@ -15,6 +15,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
+#include "platform/fps/FirstPersonController.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 
@@ -55,6 +56,10 @@ void PauseMenu::Awake() {
   if (view) view->SetActive(false);
 }
 
+void PauseMenu::Start() {
+  player = GetWorld().FindFirstObjectByType<engine::FirstPersonController>();
+}
+
 void PauseMenu::Update() {
   if (homeLoad && homeLoad->IsDone()) {
     if (homeLoad->Failed()) StayAfterFailedLeave();
@@ -63,8 +68,13 @@ void PauseMenu::Update() {
   if (leaving || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
   if (paused)
     Resume();
-  else
+  else if (playerHadControl)
     Pause();
+}
+
+void PauseMenu::LateUpdate() {
+  const engine::FirstPersonController* p = player.Get();
+  playerHadControl = !p || p->CanControl();
 }
 
 void PauseMenu::OnDisable() {

@@ -2,7 +2,8 @@
 // The gameplay scene's pause: stops the game (time scale 0), hides the gameplay HUD and shows
 // the pause card; resumes at the time scale the game had, or saves the progress and the houses
 // and leaves to the menu scene through an asynchronous load. In the window Escape toggles it
-// once the mouse is free (the first Escape only frees the mouse).
+// once the mouse is free (the first Escape only frees the mouse); it does not pause while a
+// view has taken the player's control.
 //
 // A menu scene that fails to load leaves the game paused behind a working card, with an error
 // in the log, rather than running on behind buttons that no longer answer.
@@ -17,7 +18,8 @@
 
 namespace engine {
 class AsyncSceneLoad;
-}
+class FirstPersonController;
+}  // namespace engine
 namespace engine::ui {
 class Button;
 }
@@ -59,7 +61,9 @@ class PauseMenu final : public engine::Component {
 
  private:
   void Awake() override;
+  void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDisable() override;
   void SaveBeforeLeaving() const;
   void SetLeaveButtonsInteractable(bool interactable) const;
@@ -69,6 +73,10 @@ class PauseMenu final : public engine::Component {
   bool paused = false;
   bool leaving = false;  // the leave has started
   std::shared_ptr<engine::AsyncSceneLoad> homeLoad;
+  // Escape pauses only if the player had control through the last frame: a view that takes
+  // control (the pup close-up) closes on the same Escape, whatever order the frame runs in.
+  engine::Ref<engine::FirstPersonController> player;
+  bool playerHadControl = true;
   std::vector<engine::Connection> buttonLinks;
 };
 

@@ -13,6 +13,8 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
+#include "platform/fps/FirstPersonController.h"
+#include "platform/fps/FirstPersonInput.h"
 #include "platform/input/InputFeed.h"
 #include "platform/ui/Button.h"
 #include "presentation/PauseMenu.h"
@@ -89,16 +91,33 @@ TEST_F(PauseMenuTest, ResumeGivesBackTheTimeScaleThePauseFound) {
   }
 }
 
-TEST_F(PauseMenuTest, EscapeTogglesThePause) {
-  engine::InputFeed::SetKey(engine::KeyCode::Escape, true);
+TEST_F(PauseMenuTest, EscapeTogglesThePauseUnlessAViewHasThePlayersControl) {
+  auto& player = world.CreateObject("Player").AddComponent<engine::FirstPersonController>();
+  menu->GetGameObject().SetActive(false);
+  menu->GetGameObject().SetActive(true);  // the menu finds the player at its first frame
   Frame();
+  auto escape = [this] {
+    engine::InputFeed::SetKey(engine::KeyCode::Escape, true);
+    Frame();
+    engine::InputFeed::SetKey(engine::KeyCode::Escape, false);
+    Frame();
+  };
+  escape();
   EXPECT_TRUE(menu->IsPaused());
-  engine::InputFeed::SetKey(engine::KeyCode::Escape, false);
+  escape();
+  EXPECT_FALSE(menu->IsPaused());
+
+  // A close-up view holds the control and closes on the same Escape, giving control back.
+  player.SetCanControl(false);
   Frame();
   engine::InputFeed::SetKey(engine::KeyCode::Escape, true);
+  player.SetCanControl(true);
+  Frame();
+  engine::InputFeed::SetKey(engine::KeyCode::Escape, false);
   Frame();
   EXPECT_FALSE(menu->IsPaused());
-  engine::InputFeed::SetKey(engine::KeyCode::Escape, false);
+  escape();
+  EXPECT_TRUE(menu->IsPaused());
 }
 
 TEST_F(PauseMenuTest, HomeFoundUnderTheCardLeavesOnceWithTimeRunningAndTheListenerHeard) {

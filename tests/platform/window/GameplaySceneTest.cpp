@@ -220,7 +220,11 @@ TEST_F(GameplayScene, AMouseDragOnTheLookPadTurnsTheView) {
   ASSERT_NE(padObject, nullptr);
   const auto corners = padObject->GetComponent<ui::RectTransform>()->WorldCorners();
   const Vec2 padCentre = (Vec2(corners[0]) + Vec2(corners[2])) / 2.0f;
-  rig.Key(SDL_SCANCODE_ESCAPE, true);  // a free mouse, like a finger
+  // A free mouse, like a finger. Escape only frees a captured mouse; a free one would pause.
+  if (rig.loop->Events().MouseCaptured()) {
+    rig.Key(SDL_SCANCODE_ESCAPE, true);
+    rig.Key(SDL_SCANCODE_ESCAPE, false);
+  }
   rig.Frames();
 
   auto drag = [&](Vec2 fromScreen) {
