@@ -1,7 +1,10 @@
 #include "presentation/GameAudio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <glm/gtc/constants.hpp>
+#include <random>
 #include <span>
 
 #include "actions/CampfireWarmthController.h"
@@ -17,7 +20,6 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/math/MathUtil.h"
-#include "platform/math/Random.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace Quillmere::Recovered {
@@ -40,10 +42,6 @@ constexpr float kDefaultAfternoonSec = 105;
 constexpr const char* kAppAudioManagerType = "AudioManager";
 
 engine::Ref<GameAudio> instance;
-
-float RandomIn(const engine::Vec2& range) {
-  return engine::Random::Range(range.x, range.y);
-}
 
 float MoveTowards(float current, float target, float maxDelta) {
   if (current < target) return std::min(target, current + maxDelta);
@@ -79,6 +77,14 @@ engine::GameObject* FindAppAudioObject(const engine::World& world) {
 
 GameAudio* GameAudio::Instance() {
   return instance.Get();
+}
+
+float GameAudio::Draw(float a, float b) {
+  return std::uniform_real_distribution<float>(std::min(a, b), std::max(a, b))(calls);
+}
+
+float GameAudio::DrawIn(const engine::Vec2& range) {
+  return Draw(range.x, range.y);
 }
 
 void GameAudio::Awake() {
@@ -147,9 +153,9 @@ void GameAudio::Start() {
     if (engine::AudioSource* s = shimmer.Get(); s && CanStart(*s)) s->Play();
 
   const float t = engine::Time::Now();
-  nextWoodpecker = t + 0.5f * RandomIn(woodpeckerInterval);
-  nextOwl = t + RandomIn(owlInterval);
-  nextHowl = t + RandomIn(howlInterval);
+  nextWoodpecker = t + 0.5f * DrawIn(woodpeckerInterval);
+  nextOwl = t + DrawIn(owlInterval);
+  nextHowl = t + DrawIn(howlInterval);
 
   ApplySettings(true);
   RouteOrphanSources();
@@ -318,15 +324,15 @@ void GameAudio::UpdateOneShots(Phase phase) {
   const bool dark = phase == Phase::Evening || phase == Phase::Night;
   // A draw that falls in the wrong phase is lost, so the calls stay sparse.
   if (t >= nextWoodpecker) {
-    nextWoodpecker = t + RandomIn(woodpeckerInterval);
+    nextWoodpecker = t + DrawIn(woodpeckerInterval);
     if (day) PlayAround(woodpeckerClips, 1);
   }
   if (t >= nextOwl) {
-    nextOwl = t + RandomIn(owlInterval);
+    nextOwl = t + DrawIn(owlInterval);
     if (dark) PlayAround(owlClips, 0.9f);
   }
   if (t >= nextHowl) {
-    nextHowl = t + RandomIn(howlInterval);
+    nextHowl = t + DrawIn(howlInterval);
     if (phase == Phase::Night) PlayAround(wolfHowlClips, 1);
   }
 }
@@ -335,7 +341,7 @@ void GameAudio::PlayAround(const std::vector<engine::AssetRef<engine::AudioClip>
                            float factor) {
   if (clips.empty() || ambientVoices.empty()) return;
   const engine::AssetRef<engine::AudioClip>& clip =
-      clips[size_t(engine::Random::Range(0, int(clips.size())))];
+      clips[std::min(clips.size() - 1, size_t(Draw(0, float(clips.size()))))];
   if (!clip) return;
   const int count = int(ambientVoices.size());
   engine::AudioSource* voice = nullptr;
@@ -349,10 +355,9 @@ void GameAudio::PlayAround(const std::vector<engine::AssetRef<engine::AudioClip>
   const engine::AudioListener* listener = GetWorld().FindFirstObjectByType<engine::AudioListener>();
   const engine::Vec3 centre =
       listener ? listener->GetTransform().Position() : GetTransform().Position();
-  engine::Vec2 flat = engine::Random::InsideUnitCircle();
-  const float length = glm::length(flat);
-  flat = length > 1e-5f ? flat / length : engine::Vec2(1, 0);
-  const float r = RandomIn(oneShotDistance);
+  const float angle = Draw(0, 2 * glm::pi<float>());  // a direction in the horizontal plane
+  const engine::Vec2 flat(std::cos(angle), std::sin(angle));
+  const float r = DrawIn(oneShotDistance);
   voice->GetTransform().SetPosition(centre + engine::Vec3(flat.x * r, r * 0.3f, flat.y * r));
 
   voice->clip = clip;
@@ -361,7 +366,7 @@ void GameAudio::PlayAround(const std::vector<engine::AssetRef<engine::AudioClip>
   voice->spatialBlend = 1;
   voice->minDistance = 8;
   voice->maxDistance = 70;
-  voice->pitch = engine::Random::Range(0.95f, 1.05f);
+  voice->pitch = Draw(0.95f, 1.05f);
   voice->volume = oneShotVolume * factor;
   voice->Play();
 }

@@ -12,6 +12,7 @@
 // while the scene lives. Every missing reference silences only its own part; nothing is logged.
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,8 @@ class GameAudio final : public engine::Component {
   void RouteOrphanSources() const;
   void RouteOrphansUnder(engine::Transform& node) const;
   const engine::AudioClip* ClipFor(Track track) const;
+  float Draw(float a, float b);
+  float DrawIn(const engine::Vec2& range);
 
   engine::Ref<engine::AudioSource> activeMusic;  // the player fading in
   engine::Ref<engine::AudioSource> fadingMusic;  // the player fading out
@@ -236,6 +239,9 @@ class GameAudio final : public engine::Component {
   bool settingsApplied = false;
   engine::Ref<engine::AudioSource> pausedMenuMusic;
   engine::Ref<engine::GameObject> appAudioObject;  // the app audio manager's object, or none
+  // The calls draw from their own generator: the shared one drives the family's wandering, and
+  // the director's draws must not move where the pups go.
+  std::minstd_rand calls{0x5eed};
   engine::Connection duckLink;
   engine::Connection moodLink;
 };

@@ -65,16 +65,16 @@ void PauseMenu::Update() {
     if (homeLoad->Failed()) StayAfterFailedLeave();
     homeLoad.reset();
   }
+  // The control the player had through the last frame: a view that holds it and closes on
+  // this same Escape has not given it back yet, whichever of us runs first.
+  const bool hadControl = playerHadControl;
+  const engine::FirstPersonController* p = player.Get();
+  playerHadControl = !p || p->CanControl();
   if (leaving || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
   if (paused)
     Resume();
-  else if (playerHadControl)
+  else if (hadControl)
     Pause();
-}
-
-void PauseMenu::LateUpdate() {
-  const engine::FirstPersonController* p = player.Get();
-  playerHadControl = !p || p->CanControl();
 }
 
 void PauseMenu::OnDisable() {

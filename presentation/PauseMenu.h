@@ -63,7 +63,6 @@ class PauseMenu final : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void LateUpdate() override;
   void OnDisable() override;
   void SaveBeforeLeaving() const;
   void SetLeaveButtonsInteractable(bool interactable) const;

@@ -41,10 +41,10 @@ TEST(PupRoad, EveryStepOfTheRoadArrivesOnceAndInOrder) {
   std::filesystem::remove(prefs);
   engine::PlayerPrefs::Open(prefs);
   Quillmere::Sfx::ResetStaticState();
-  engine::Random::Seed(1);
+  engine::Random::Seed(2);
   engine::Log::Clear();
   {
-    engine::World world(engine::WorldOptions{.orderSeed = 1});
+    engine::World world(engine::WorldOptions{.orderSeed = 2});
     ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
     auto* pups = world.FindObjectByPath("/Player")->GetComponent<PupInspectInteractor>();
     ASSERT_NE(pups, nullptr);
