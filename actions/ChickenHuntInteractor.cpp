@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actions/PeerSuppression.h"
 #include "core/GameplayVfxDirector.h"
 #include "family/MeatCarrierRef.h"
 #include "platform/engine/GameObject.h"
@@ -402,17 +403,7 @@ void ChickenHuntInteractor::RestoreAxes() {
 }
 
 void ChickenHuntInteractor::SuppressTree(bool on) {
-  TreeChopInteractor* tree = treeChop.Get();
-  if (!tree) return;
-  if (on) {
-    if (tree->Enabled()) {
-      tree->SetEnabled(false);
-      disabledTree = true;
-    }
-  } else if (disabledTree) {
-    tree->SetEnabled(true);
-    disabledTree = false;
-  }
+  SuppressPeer(treeChop.Get(), on, disabledTree);
 }
 
 void ChickenHuntInteractor::ShowButton(bool show) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actions/PeerSuppression.h"
 #include "core/HudVisibility.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -411,31 +412,11 @@ void PupInspectInteractor::AnimateToSocket(tween::Ease scaleEase, const Vec3& st
 // ---------------------------------------------------------------- the other interactors
 
 void PupInspectInteractor::SuppressTree(bool on) {
-  TreeChopInteractor* tree = treeChop.Get();
-  if (!tree) return;
-  if (on) {
-    if (tree->Enabled()) {
-      tree->SetEnabled(false);
-      treeWasSuppressed = true;
-    }
-  } else if (treeWasSuppressed) {
-    tree->SetEnabled(true);
-    treeWasSuppressed = false;
-  }
+  SuppressPeer(treeChop.Get(), on, treeWasSuppressed);
 }
 
 void PupInspectInteractor::SuppressChicken(bool on) {
-  ChickenHuntInteractor* hunt = chickenHunt.Get();
-  if (!hunt) return;
-  if (on) {
-    if (hunt->Enabled()) {
-      hunt->SetEnabled(false);
-      chickenWasSuppressed = true;
-    }
-  } else if (chickenWasSuppressed) {
-    hunt->SetEnabled(true);
-    chickenWasSuppressed = false;
-  }
+  SuppressPeer(chickenHunt.Get(), on, chickenWasSuppressed);
 }
 
 void PupInspectInteractor::HideAxes() {
