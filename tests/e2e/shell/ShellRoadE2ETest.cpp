@@ -57,7 +57,7 @@ size_t JournalCount(const headless::RunOutcome& run, const char* name) {
 constexpr const char* kPrivacy = "/LaunchCanvas/PrivacyPanel";
 constexpr const char* kSplash = "/LaunchCanvas/Splash";
 
-TEST_F(ShellRoad, AFirstTimePlayerAcceptsTheSplashOpensTheMenuAndPlayStartsTheGame) {
+TEST_F(ShellRoad, AFirstTimePlayerGoesFromThePrivacyPanelIntoTheGameAndBackThroughThePauseMenu) {
   const std::string script =
       std::string() +
       "wait 0.5rs\n"
@@ -113,7 +113,15 @@ TEST_F(ShellRoad, AFirstTimePlayerAcceptsTheSplashOpensTheMenuAndPlayStartsTheGa
       "expect /AudioManager#AudioSource clip \"@audio/music_day_loop\"\n"
       "hold W\n"
       "wait 1rs\n"
-      "release W\n";
+      "release W\n"
+      // Back through the pause menu: the game stops, saves and the menu scene comes back.
+      "click /HUD/SafeArea/PauseButton\n"
+      "wait 0.5rs\n"
+      "expect /HUD/PauseMenu/View active true\n"
+      "click /HUD/PauseMenu/View/Card/HomeButton\n"
+      "wait 2rs\n"
+      "expect /MenuCanvas/Panels/MainMenuPanel active true\n"
+      "expect /AudioManager#AudioSource clip \"@audio/music_menu_loop\"\n";
   const headless::RunOutcome first = Run(script);
   ASSERT_EQ(first.exitCode, 0) << first.error;
   // The settings button's panel ad (panel 1: a MAX interstitial by the default remote values).
