@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actions/AxeViews.h"
 #include "actions/PeerSuppression.h"
 #include "core/GameplayVfxDirector.h"
 #include "family/MeatCarrierRef.h"
@@ -387,19 +388,11 @@ void ChickenHuntInteractor::Feed(PupRuntimeActor& pup) {
 }
 
 void ChickenHuntInteractor::HideAxes() {
-  hiddenAxes.clear();
-  for (const engine::Ref<engine::Transform>& axe : axeViews) {
-    engine::Transform* t = axe.Get();
-    if (!t || !t->GetGameObject().ActiveSelf()) continue;
-    t->GetGameObject().SetActive(false);
-    hiddenAxes.emplace_back(t);
-  }
+  HideAxeViews(axeViews, hiddenAxes);
 }
 
 void ChickenHuntInteractor::RestoreAxes() {
-  for (const engine::Ref<engine::Transform>& axe : hiddenAxes)
-    if (engine::Transform* t = axe.Get()) t->GetGameObject().SetActive(true);
-  hiddenAxes.clear();
+  ShowHiddenAxeViews(hiddenAxes);
 }
 
 void ChickenHuntInteractor::SuppressTree(bool on) {

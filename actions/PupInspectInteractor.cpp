@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actions/AxeViews.h"
 #include "actions/PeerSuppression.h"
 #include "core/HudVisibility.h"
 #include "platform/engine/GameObject.h"
@@ -420,19 +421,11 @@ void PupInspectInteractor::SuppressChicken(bool on) {
 }
 
 void PupInspectInteractor::HideAxes() {
-  hiddenAxes.clear();
-  for (const engine::Ref<engine::Transform>& axe : axeViews) {
-    engine::Transform* t = axe.Get();
-    if (!t || !t->GetGameObject().ActiveSelf()) continue;
-    t->GetGameObject().SetActive(false);
-    hiddenAxes.emplace_back(t);
-  }
+  HideAxeViews(axeViews, hiddenAxes);
 }
 
 void PupInspectInteractor::ShowAxes() {
-  for (const engine::Ref<engine::Transform>& axe : hiddenAxes)
-    if (engine::Transform* t = axe.Get()) t->GetGameObject().SetActive(true);
-  hiddenAxes.clear();
+  ShowHiddenAxeViews(hiddenAxes);
 }
 
 // ---------------------------------------------------------------- buttons and outline

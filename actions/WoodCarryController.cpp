@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actions/AxeViews.h"
 #include "core/GameplayVfxDirector.h"
 #include "core/Sfx.h"
 #include "core/SfxLibrary.h"
@@ -304,19 +305,11 @@ void WoodCarryController::PlayBigFlare() {
 }
 
 void WoodCarryController::HideAxes() {
-  axesToRestore.clear();
-  for (const engine::Ref<engine::Transform>& axe : axeViews) {
-    engine::Transform* t = axe.Get();
-    if (!t || !t->GetGameObject().ActiveSelf()) continue;
-    t->GetGameObject().SetActive(false);
-    axesToRestore.emplace_back(t);
-  }
+  HideAxeViews(axeViews, axesToRestore);
 }
 
 void WoodCarryController::RestoreAxes() {
-  for (const engine::Ref<engine::Transform>& axe : axesToRestore)
-    if (engine::Transform* t = axe.Get()) t->GetGameObject().SetActive(true);
-  axesToRestore.clear();
+  ShowHiddenAxeViews(axesToRestore);
 }
 
 }  // namespace Quillmere::Recovered
