@@ -22,14 +22,6 @@ constexpr int kAllCharacters = std::numeric_limits<int>::max();
 constexpr float kBlipGapSeconds = 0.09f;  // real time: at most about 11 blips a second
 constexpr float kBlipVolume = 0.5f;
 
-// Two upper-case hexadecimal digits of a colour channel, rounded to the nearest step.
-void AppendHexChannel(std::string& out, float channel) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  const int value = int(std::lround(engine::math::Clamp01(channel) * 255.0f));
-  out += kDigits[value >> 4];
-  out += kDigits[value & 15];
-}
-
 }  // namespace
 
 void TutorialBubble::Awake() {
@@ -50,22 +42,7 @@ void TutorialBubble::Configure(float cps, engine::Color keywordColor, const Audi
 }
 
 std::string TutorialBubble::Format(std::string_view raw) const {
-  std::string opening = "<color=#";
-  AppendHexChannel(opening, keyword.r);
-  AppendHexChannel(opening, keyword.g);
-  AppendHexChannel(opening, keyword.b);
-  opening += '>';
-  std::string out;
-  out.reserve(raw.size() + 16);
-  for (const char c : raw) {
-    if (c == '{')
-      out += opening;
-    else if (c == '}')
-      out += "</color>";
-    else
-      out += c;
-  }
-  return out;
+  return KeywordMarkup(raw, keyword);
 }
 
 bool TutorialBubble::IsVisible() const {
@@ -108,20 +85,8 @@ void TutorialBubble::Show(std::string_view text, std::string_view buttonText,
 
   tween.Kill();
   engine::Transform& t = r->GetTransform();
-  const engine::Ref<ui::CanvasGroup> fade = group;
-  if (!wasActive || firstShow) {
-    t.SetLocalScale(engine::Vec3(0.85f));
-    if (fade) fade->alpha = 0;
-    tween::Sequence pop = tween::NewSequence(GetWorld());
-    pop.Append(tween::Scale(t, 1.0f, 0.3f).SetEase(tween::Ease::OutBack))
-        .Join(FadeGroup(fade, 1, 0.2f));
-    tween = pop;
-  } else {
-    // A new message in an open bubble nudges it instead of popping it in again.
-    t.SetLocalScale(engine::Vec3(1.0f));
-    if (fade) fade->alpha = 1;
-    tween = tween::PunchScale(t, engine::Vec3(0.06f), 0.3f, 6, 0.6f);
-  }
+  // A new message in an open bubble nudges it instead of popping it in again.
+  tween = !wasActive || firstShow ? BubblePopIn(t, group) : BubbleNudge(t, group);
   tween.SetIgnoreTimeScale().SetLink(GetGameObject());
 }
 
@@ -165,7 +130,7 @@ void TutorialBubble::Hide(bool animate) {
   const engine::Ref<ui::CanvasGroup> fade = group;
   const engine::Ref<ui::RectTransform> rootRef = root;
   tween::Sequence out = tween::NewSequence(GetWorld());
-  out.Append(FadeGroup(fade, 0, 0.22f)).Join(tween::Scale(t, 0.9f, 0.22f));
+  AppendBubbleFadeOut(out, t, fade, 0.22f);
   out.OnComplete([fade, rootRef] {
     ui::RectTransform* hidden = rootRef.Get();
     if (!hidden) return;

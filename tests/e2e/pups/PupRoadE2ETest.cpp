@@ -1,6 +1,7 @@
 // The pup road of the shipped gameplay scene, run in-process from the same script the driver
-// runs: every step of pup handling arrives on StepCompleted once and in the order played, and
-// the new name stays with the pup once it is set down.
+// runs: every step of pup handling arrives on StepCompleted once and in the order played, the
+// new name stays with the pup once it is set down, and the coach that led the way has stored
+// its done flag.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -66,6 +67,7 @@ TEST(PupRoad, EveryStepOfTheRoadArrivesOnceAndInOrder) {
     const auto* pup =
         world.FindObjectByPath("/Family/PupPool/Pup_01")->GetComponent<PupRuntimeActor>();
     EXPECT_EQ(pup->Name(), "Biscuit");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Quillmere.PupCoachDone"), 1);
     EXPECT_EQ(
         engine::Log::Count(engine::LogLevel::Warning) + engine::Log::Count(engine::LogLevel::Error),
         0u);
