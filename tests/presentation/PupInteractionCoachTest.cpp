@@ -289,7 +289,7 @@ TEST(PupInteractionCoach, TypesOnRealTimeWithTheBarEasingAfterTheTypedShare) {
   t.s.Frame();
   ASSERT_EQ(t.coach->Step(), Coach::PickUp);
   const int total = t.coach->TotalCharacters();
-  EXPECT_EQ(total, 12);  // "Tap PICK UP!" without its tags
+  EXPECT_EQ(total, 12);                           // "Tap PICK UP!" without its tags
   EXPECT_NEAR(t.coach->Typed(), 5 * kDt, 1e-5f);  // the first frame types already
   EXPECT_EQ(t.message->maxVisibleCharacters, 0);
   EXPECT_LT(t.fill->anchorMax.x, 0.01f);

@@ -1,0 +1,87 @@
+// The pup coach in the window: its bubble, with a step message, is drawn where the shipped layout
+// puts it, clear of the tutorial's bubble (both may be up at once, each with its own pup step);
+// a frame of them is written as a PNG for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/render/RgbaImage.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "presentation/PupInteractionCoach.h"
+#include "tests/platform/window/WindowTestRig.h"
+#include "tutorial/TutorialBubble.h"
+
+namespace windowtest {
+namespace {
+
+using Quillmere::Recovered::PupInteractionCoach;
+using Quillmere::Tutorial::TutorialBubble;
+using render::Rgba;
+using render::RgbaImage;
+
+// Share of the pixels of a square around `at` that differ clearly between two frames.
+float Changed(const RgbaImage& a, const RgbaImage& b, Vec2 at, int half = 4) {
+  int changed = 0, n = 0;
+  for (int dx = -half; dx <= half; ++dx)
+    for (int dy = -half; dy <= half; ++dy, ++n) {
+      const Rgba p = a.At(int(at.x) + dx, int(at.y) + dy), q = b.At(int(at.x) + dx, int(at.y) + dy);
+      changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30;
+    }
+  return float(changed) / float(n);
+}
+
+Vec2 OnScreen(const ui::RectTransform& rect, Vec2 fraction) {
+  const ui::Rect r = rect.LocalRect();
+  return Vec2(rect.TransformPoint(r.Min() + r.Size() * fraction));
+}
+
+TEST(PupCoachInTheWindow, ItsBubbleIsDrawnWhereTheLayoutPutsItClearOfTheTutorialBubble) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.Ready());
+  ASSERT_TRUE(rig.world.LoadScene("RealGame")) << rig.world.LastSceneError();
+  rig.Frames(10);
+  GameObject* coachObject = rig.world.FindObjectByPath("/HUD/SafeArea/PupCoach");
+  GameObject* tutorialObject = rig.world.FindObjectByPath("/HUD/SafeArea/Tutorial/Bubble");
+  ASSERT_TRUE(coachObject && tutorialObject);
+  auto* coach = coachObject->GetComponent<PupInteractionCoach>();
+  auto* tutorial = tutorialObject->GetComponent<TutorialBubble>();
+  ASSERT_TRUE(coach && tutorial && coach->bubble && coach->message && coach->bubbleGroup);
+
+  // The coach's bubble as its Inspect step leaves it, and a tutorial message beside it.
+  tutorial->Show("Pick up a {pup}!", "", nullptr, true);
+  GameObject& bubble = coach->bubble->GetGameObject();
+  bubble.SetActive(true);
+  coach->message->SetText(coach->Format(PupInteractionCoach::DefaultSteps()[1]));
+  rig.Frames(60);
+  ASSERT_FLOAT_EQ(coach->bubbleGroup->alpha, 1);
+
+  auto draw = [&] {
+    rig.loop->Draw();
+    return rig.shared.renderer->ReadPixels();
+  };
+  const RgbaImage shown = draw();
+  std::string error;
+  EXPECT_TRUE(render::WritePng(
+      (std::filesystem::temp_directory_path() / "bw-pup-coach.png").string(), shown, error))
+      << error;
+
+  // Apart on screen: the coach's whole rectangle lies below the tutorial's.
+  const Vec2 coachTop = OnScreen(*coach->bubble, {0.5f, 1});
+  const Vec2 tutorialBottom = OnScreen(*tutorial->root, {0.5f, 0});
+  EXPECT_LT(coachTop.y, tutorialBottom.y);
+  const Vec2 panel = OnScreen(*coach->bubble, {0.04f, 0.5f});
+  const Vec2 keyword =
+      OnScreen(*coach->message->GetGameObject().GetComponent<ui::RectTransform>(), {0.5f, 0.5f});
+
+  bubble.SetActive(false);
+  const RgbaImage hidden = draw();
+  EXPECT_GT(Changed(shown, hidden, panel), 0.8f) << "the bubble is not where its layout puts it";
+  EXPECT_GT(Changed(shown, hidden, keyword, 20), 0.05f) << "no message inside the bubble";
+}
+
+}  // namespace
+}  // namespace windowtest
