@@ -7,7 +7,8 @@ namespace headless {
 const char* Usage() {
   return "usage: brindlewick-headless [--scene NAME] [--script FILE|-] [--frames N] [--seconds S]\n"
          "                            [--day] [--dt SECONDS] [--seed N] [--order-seed N]\n"
-         "                            [--random-seed N] [--prefs FILE] [--data DIR]\n"
+         "                            [--random-seed N] [--prefs FILE] [--pref KEY=N]...\n"
+         "                            [--data DIR]\n"
          "                            [--jsonl FILE] [--sdk SCENARIO]\n"
          "                            [--journal] [--quiet]\n"
          "Loads data/scenes/NAME.json (default Launch), runs frames of a fixed dt (default 1/60 "
@@ -17,7 +18,8 @@ const char* Usage() {
          "the run length (--frames, --seconds of scaled time, or --day) has passed; 1 frame when\n"
          "neither is given. --seed N sets both --order-seed (component order) and --random-seed\n"
          "(random draws). --jsonl FILE writes each dump, log message and failure as a JSON line\n"
-         "as it happens. --sdk picks the SDK stand-ins' behaviour (data/assets/sdk/SCENARIO.json,\n"
+         "as it happens. --pref KEY=N stores the whole number N under KEY in the preference store\n"
+         "before the scene loads (repeatable). --sdk picks the SDK stand-ins' behaviour (data/assets/sdk/SCENARIO.json,\n"
          "default \"default\"); --journal adds every SDK call and callback to the summary.\n"
          "\n"
          "Script commands (one a line, '#' starts a comment):\n"
@@ -36,7 +38,14 @@ const char* Usage() {
          "  children /Path                       names and components of the children\n"
          "  device online|offline | device memory MB\n"
          "  click /Path/To/Button\n"
-         "  log | quit\n";
+         "  aim at TARGET [timeout S]            turn the view by mouse motion until its centre\n"
+         "                                       points at TARGET (default 2 real s)\n"
+         "  walk to TARGET [within M] [timeout S]\n"
+         "                                       hold W, steering by mouse motion, until M metres\n"
+         "                                       from TARGET on the ground (default 1.5; 30 real s)\n"
+         "  log | quit\n"
+         "TARGET: /Path (a child path aims at a part) or nearest COMPONENT [FIELD VALUE], the\n"
+         "active object nearest the player with that component (and field value).\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -59,7 +68,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       o.journal = true;
     } else if (a == "--scene" || a == "--script" || a == "--frames" || a == "--seconds" ||
                a == "--dt" || a == "--seed" || a == "--order-seed" || a == "--random-seed" ||
-               a == "--prefs" || a == "--data" || a == "--jsonl" || a == "--sdk") {
+               a == "--prefs" || a == "--pref" || a == "--data" || a == "--jsonl" ||
+               a == "--sdk") {
       const std::string* v = value();
       if (!v) return fail(a + " needs a value");
       if (a == "--scene") {
@@ -68,6 +78,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         o.scriptFile = *v;
       } else if (a == "--prefs") {
         o.prefsFile = *v;
+      } else if (a == "--pref") {
+        const size_t equals = v->rfind('=');
+        const auto n = equals == std::string::npos
+                           ? std::nullopt
+                           : engine::numbers::ParseInt64(std::string_view(*v).substr(equals + 1));
+        if (equals == 0 || !n || *n < INT32_MIN || *n > INT32_MAX)
+          return fail("--pref needs KEY=N with a whole number N, got '" + *v + "'");
+        o.presetInts.emplace_back(v->substr(0, equals), int(*n));
       } else if (a == "--data") {
         o.dataDir = *v;
       } else if (a == "--jsonl") {

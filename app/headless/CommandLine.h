@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace headless {
@@ -23,6 +24,8 @@ struct HeadlessOptions {
   std::optional<uint32_t> RandomSeed() const { return randomSeed ? randomSeed : seed; }
   std::optional<std::string> jsonlFile;  // the run's record as it happens
   std::optional<std::string> prefsFile;
+  // Whole-number preference keys stored before the scene loads (--pref KEY=N, repeatable).
+  std::vector<std::pair<std::string, int>> presetInts;
   std::optional<std::string> dataDir;
   std::optional<std::string> sdkScenario;  // the SDK stand-ins' behaviour, by scenario name
   bool journal = false;                    // the SDK journal in the summary

@@ -153,9 +153,11 @@ RunOutcome RunHeadless(const HeadlessOptions& o, std::ostream& console) {
 
 #if BW_HEADLESS_STORAGE
   if (o.prefsFile) engine::PlayerPrefs::Open(*o.prefsFile);
+  for (const auto& [key, value] : o.presetInts) engine::PlayerPrefs::SetInt(key, value);
   const engine::Connection savePrefs = engine::PlayerPrefs::SaveWhenQuitting(world);
 #else
-  if (o.prefsFile) return finish("--prefs: this build has no preference store");
+  if (o.prefsFile || !o.presetInts.empty())
+    return finish("--prefs/--pref: this build has no preference store");
 #endif
 
   ScriptRunner runner(world, o.dt, console);

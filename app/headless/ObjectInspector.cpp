@@ -134,6 +134,37 @@ bool ObjectInspector::Resolve(std::string_view path, InspectTarget& out, std::st
   return false;
 }
 
+bool ObjectInspector::FindNearest(std::string_view component, std::string_view field,
+                                  std::string_view value, const engine::Vec3& from,
+                                  InspectTarget& out, std::string& error) const {
+  const Json wanted = field.empty() ? Json() : Json::parse(value);
+  out = {};
+  float best = 0;
+  int withComponent = 0;
+  world.VisitObjects([&](engine::GameObject& go) {
+    if (go.IsDestroyed() || !go.ActiveInHierarchy()) return true;
+    for (const auto& c : go.Components()) {
+      if (c->IsDestroyed() || component != engine::TypeRegistry::NameOf(*c)) continue;
+      ++withComponent;
+      const InspectTarget candidate{&go, c.get()};
+      std::string json, ignored;
+      if (!field.empty() &&
+          (!ReadField(candidate, field, json, ignored) || Json::parse(json) != wanted))
+        continue;
+      const engine::Vec3 at = go.GetTransform().Position();
+      const float distance = std::hypot(at.x - from.x, at.z - from.z);
+      if (!out.object || distance < best) out = candidate, best = distance;
+    }
+    return true;
+  });
+  if (out.object) return true;
+  error = "no active object has a " + std::string(component);
+  if (withComponent > 0)
+    error = "none of the " + std::to_string(withComponent) + " active objects with a " +
+            std::string(component) + " has " + std::string(field) + " " + wanted.dump();
+  return false;
+}
+
 std::string ObjectInspector::Dump(const InspectTarget& target) const {
   return DumpJson(target).dump();
 }

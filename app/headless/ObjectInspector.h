@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/math/Types.h"
+
 namespace engine {
 class Component;
 class GameObject;
@@ -25,6 +27,12 @@ class ObjectInspector {
 
   // False with a message naming the missing object or component.
   bool Resolve(std::string_view path, InspectTarget& out, std::string& error) const;
+
+  // The active object nearest `from` on the ground plane with a component of type `component`
+  // (and when `field` is given, whose field reads as the JSON `value`); ties go to scene order.
+  // False with a message saying what was looked for and what stood in the way.
+  bool FindNearest(std::string_view component, std::string_view field, std::string_view value,
+                   const engine::Vec3& from, InspectTarget& out, std::string& error) const;
 
   // An object: name, path, active flags, layer, tag, world position, rotation (Euler degrees)
   // and scale, and its components' names. A component: its type, enabled flag and fields.

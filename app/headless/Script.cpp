@@ -13,6 +13,9 @@ namespace {
 constexpr double kMaxTimeScale = 100;   // beyond it a frame's scaled step means nothing sensible
 constexpr double kMaxWaitFrames = 1e9;  // keeps the count exact and the run finite
 constexpr double kDefaultUntilTimeout = 60;  // real seconds
+constexpr double kDefaultAimTimeout = 2;     // real seconds
+constexpr double kDefaultWalkTimeout = 30;   // real seconds
+constexpr double kDefaultWalkWithin = 1.5;   // metres on the ground
 
 struct Token {
   std::string text;  // without surrounding quotes
@@ -122,6 +125,7 @@ class LineParser {
       cmd.target = tokens[1].text;
       return Kind(CommandKind::Click);
     }
+    if (verb == "aim" || verb == "walk") return Steer(verb == "walk", error);
     if (verb == "log" || verb == "quit") {
       if (!Count(1, error)) return false;
       return Kind(verb == "log" ? CommandKind::Log : CommandKind::Quit);
@@ -176,6 +180,55 @@ class LineParser {
       cmd.args.push_back(std::move(json));
     }
     return Kind(CommandKind::Call);
+  }
+
+  // A timeout (and for walk to, a distance) from the end of the line: what remains names the
+  // target.
+  bool Steer(bool walk, std::string& error) {
+    const char* usage = walk ? "'walk to' takes a target [within M] [timeout S]"
+                             : "'aim at' takes a target [timeout S]";
+    if (tokens.size() < 3 || tokens[1].text != (walk ? "to" : "at")) return error = usage, false;
+    cmd.number = walk ? kDefaultWalkTimeout : kDefaultAimTimeout;
+    if (walk) cmd.tolerance = kDefaultWalkWithin;
+    size_t end = tokens.size();
+    bool timeoutSeen = false, withinSeen = false;
+    while (end >= 5) {
+      const std::string& option = tokens[end - 2].text;
+      bool& seen = option == "timeout" ? timeoutSeen : withinSeen;
+      if ((option != "timeout" && !(walk && option == "within")) || seen) break;
+      double value = 0;
+      if (!Number(end - 1, value, error)) return false;
+      if (!(value > 0) || value > kMaxWaitFrames)
+        return error = "'" + option + "' needs a number above 0", false;
+      (option == "timeout" ? cmd.number : *cmd.tolerance) = value;
+      seen = true;
+      end -= 2;
+    }
+    if (!Selector(2, end, error)) {
+      if (error.empty()) error = usage;
+      return false;
+    }
+    return Kind(walk ? CommandKind::WalkTo : CommandKind::AimAt);
+  }
+
+  // Tokens [first, end) as a target: '/Path' or 'nearest COMPONENT [FIELD VALUE]'.
+  bool Selector(size_t first, size_t end, std::string& error) {
+    TargetSelector& s = cmd.selector;
+    const size_t count = end - first;
+    if (count == 1 && tokens[first].text != "nearest") {
+      s.path = tokens[first].text;
+      if (s.path.empty() || s.path[0] != '/' || s.path.find('#') != std::string::npos)
+        return error = "a target is an object path ('/World/Trees/Tree_14') or 'nearest COMPONENT'",
+               false;
+      return true;
+    }
+    if (tokens[first].text != "nearest") return false;
+    if (count != 2 && count != 4)
+      return error = "'nearest' takes a component and optionally a field and its value", false;
+    s.component = tokens[first + 1].text;
+    if (count == 2) return true;
+    s.field = tokens[first + 2].text;
+    return NormaliseValue(Raw(first + 3), s.value, error);
   }
 
   bool WaitUntil(std::string& error) {

@@ -17,15 +17,23 @@
 //   children /Path                  the object's children: names and components
 //   device online|offline | device memory MB
 //   click /Path/To/Button
+//   aim at TARGET [timeout S]       turn the view by mouse motion until it points at TARGET
+//                                   (default 2 real seconds)
+//   walk to TARGET [within M] [timeout S]
+//                                   hold the forward key, steering by mouse motion, until the
+//                                   player is M metres from TARGET on the ground (default 1.5;
+//                                   timeout 30 real seconds)
 //   log | quit
 //
-// Fields may be dotted ("look.speed", "items.2"). Paths with spaces go in double quotes.
+// TARGET is an object path or 'nearest COMPONENT [FIELD VALUE]' (TargetSelector.h). Fields may be
+// dotted ("look.speed", "items.2"). Paths with spaces go in double quotes.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/headless/TargetSelector.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Types.h"
 
@@ -56,6 +64,8 @@ enum class CommandKind {
   DeviceOffline,
   DeviceMemory,
   Click,
+  AimAt,
+  WalkTo,
   Log,
   Quit,
 };
@@ -68,9 +78,10 @@ struct ScriptCommand {
   std::string name;                 // field or operation
   std::string value;                // JSON text of set / expect
   std::vector<std::string> args;    // JSON text of each call argument
-  std::optional<double> tolerance;  // expect ... within T
+  std::optional<double> tolerance;  // expect ... within T, walk to ... within M
+  TargetSelector selector;          // aim at / walk to
   engine::KeyCode key = engine::KeyCode::None;
-  double number = 0;       // frames, seconds (a wait until's timeout), time scale, megabytes
+  double number = 0;       // frames, seconds (a timeout), time scale, megabytes
   engine::Vec2 vec{0.0f};  // mouse movement, touch position
   int index = 0;           // mouse button, finger id
   bool down = false;       // mouse button state

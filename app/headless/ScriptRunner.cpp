@@ -29,6 +29,9 @@
 #ifndef BW_HEADLESS_AUDIO
 #define BW_HEADLESS_AUDIO 0
 #endif
+#ifndef BW_HEADLESS_FPS
+#define BW_HEADLESS_FPS 0
+#endif
 
 namespace headless {
 namespace {
@@ -40,6 +43,20 @@ using Json = nlohmann::ordered_json;
 constexpr double kStallRealSeconds = 600;
 // Float frame times add up to a hair under round numbers; do not run a frame for that.
 constexpr double kTimeSlack = 1e-6;
+// An aim is done when the screen centre is this close to the aim point: far finer than any
+// interactor's reach or cone.
+constexpr float kAimDegrees = 0.3f;
+// Each correction's mouse motion is spread over this many frames, as a hand moves the mouse.
+constexpr int kAimMotionFrames = 4;
+// A walk turns on the spot while its heading is further off than this, and walks while turning
+// once it is within it.
+constexpr float kWalkTurnDegrees = 30;
+// The share of the heading error a walk's mouse motion takes out each frame: the look eases its
+// input in, so a larger share would swing past the heading.
+constexpr float kWalkSteerShare = 0.25f;
+// After the forward key is up, a walk waits at most this long for the player to stand still.
+constexpr int kWalkStopFrames = 60;
+constexpr float kStandingSpeed = 0.05f;  // metres per second
 
 bool Near(const Json& actual, const Json& expected, double tolerance) {
   if (actual.is_number() && expected.is_number())
@@ -266,6 +283,10 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
       return Device(c);
     case CommandKind::Click:
       return Click(c);
+    case CommandKind::AimAt:
+      return AimAt(c);
+    case CommandKind::WalkTo:
+      return WalkTo(c);
     case CommandKind::Log:
       for (const engine::LogEntry& e : engine::Log::Entries())
         log << "[" << LogLevelName(e.level) << "] " << e.message
@@ -384,6 +405,9 @@ bool ScriptRunner::Supports(CommandKind kind) {
       return BW_HEADLESS_DEVICE;
     case CommandKind::Click:
       return BW_HEADLESS_UI;
+    case CommandKind::AimAt:
+    case CommandKind::WalkTo:
+      return BW_HEADLESS_FPS;
     default:
       return true;
   }
@@ -417,5 +441,134 @@ bool ScriptRunner::Click(const ScriptCommand& c) {
   return Fail("'" + c.text + "' is not available in this build");
 #endif
 }
+
+#if BW_HEADLESS_FPS
+namespace {
+
+std::string Degrees(float value) {
+  return engine::numbers::FormatFloat(std::round(value * 10) / 10) + " degrees";
+}
+
+std::string AimFailure(const PlayerView& view, const std::string& name, const engine::Vec3& point,
+                       double timeout) {
+  std::string why;
+  const float pitch = view.Pitch() + view.TurnTowards(point).y;
+  if (!view.LookAllowed())
+    why = " (the look does not turn now: control is off or time stands still)";
+  else if (pitch > view.MaxPitch() || pitch < view.MinPitch())
+    why = " (it lies " + Degrees(pitch) + " up, beyond the look's pitch limits " +
+          Degrees(view.MinPitch()) + " to " + Degrees(view.MaxPitch()) + ")";
+  return "could not aim at " + name + " within " + Json(timeout).dump() +
+         " s: the view is still " + Degrees(view.DegreesOff(point)) + " off" + why;
+}
+
+}  // namespace
+#endif
+
+bool ScriptRunner::Select(const ScriptCommand& c, PlayerView& view, engine::GameObject*& out) {
+  const TargetSelector& s = c.selector;
+  InspectTarget target;
+  std::string message;
+  if (!view.Find(world, message)) return Fail(message);
+  const bool found =
+      s.Nearest() ? inspector.FindNearest(s.component, s.field, s.value, view.Feet(), target, message)
+                  : inspector.Resolve(s.path, target, message);
+  if (!found) return Fail("no target '" + s.Describe() + "': " + message);
+  if (!target.object->ActiveInHierarchy())
+    return Fail("the target " + ObjectInspector::PathOf(*target.object) + " is not active");
+  out = target.object;
+  return true;
+}
+
+bool ScriptRunner::StillThere(const std::string& what, const PlayerView& view,
+                              const engine::GameObject* target) {
+  if (!view.Present()) return Fail(what + ": the player went away");
+  if (!target || !target->ActiveInHierarchy()) return Fail(what + ": the target went away");
+  return true;
+}
+
+#if BW_HEADLESS_FPS
+
+bool ScriptRunner::AimAt(const ScriptCommand& c) {
+  PlayerView view;
+  engine::GameObject* chosen = nullptr;
+  if (!Select(c, view, chosen)) return false;
+  const engine::Ref<engine::GameObject> target(chosen);
+  const std::string name = ObjectInspector::PathOf(*chosen);
+  const double end = world.GetTime().unscaledTime + c.number - kTimeSlack;
+  engine::Vec2 step(0.0f);
+  int stepsLeft = 0;
+  while (!Quitting()) {
+    if (!StillThere("aim at " + name, view, target.Get())) return false;
+    const engine::Vec3 point = PlayerView::AimPoint(*target);
+    const bool settled = stepsLeft == 0 && view.Settled();
+    // Measure only once the last motion has played out: the look eases it in over frames.
+    if (settled && view.DegreesOff(point) <= kAimDegrees) return true;
+    if (world.GetTime().unscaledTime >= end) return Fail(AimFailure(view, name, point, c.number));
+    if (settled) {
+      step = view.TurnTowards(point) / (view.DegreesPerPixel() * float(kAimMotionFrames));
+      stepsLeft = kAimMotionFrames;
+    }
+    if (stepsLeft > 0) {
+      pointers.MoveMouse(step);
+      --stepsLeft;
+    }
+    Frame();
+  }
+  return true;
+}
+
+bool ScriptRunner::WalkTo(const ScriptCommand& c) {
+  PlayerView view;
+  engine::GameObject* chosen = nullptr;
+  if (!Select(c, view, chosen)) return false;
+  const bool arrived = Walk(c, view, *chosen);
+  // Whatever the outcome the forward key goes up, and the frame that sees it runs.
+  world.GetSystem<engine::InputSystem>().QueueKey(engine::KeyCode::W, false);
+  if (Quitting()) return arrived;
+  Frame();
+  for (int i = 0; arrived && i < kWalkStopFrames && view.Present() &&
+                  view.GroundSpeed() > kStandingSpeed && !Quitting();
+       ++i)
+    Frame();
+  return arrived;
+}
+
+bool ScriptRunner::Walk(const ScriptCommand& c, PlayerView& view, engine::GameObject& chosen) {
+  engine::InputSystem& input = world.GetSystem<engine::InputSystem>();
+  const engine::Ref<engine::GameObject> target(chosen);
+  const std::string name = ObjectInspector::PathOf(chosen);
+  const double end = world.GetTime().unscaledTime + c.number - kTimeSlack;
+  const float within = float(c.tolerance.value_or(0));
+  bool holding = false;
+  while (!Quitting()) {
+    if (!StillThere("walk to " + name, view, target.Get())) return false;
+    const engine::Vec3 goal = target->GetTransform().Position();
+    const float distance = PlayerView::GroundDistance(view.Feet(), goal);
+    if (distance <= within) return true;
+    if (world.GetTime().unscaledTime >= end)
+      return Fail("could not walk to " + name + " within " + Json(c.number).dump() +
+                  " s: still " + engine::numbers::FormatFloat(std::round(distance * 100) / 100) +
+                  " m away on the ground" +
+                  (view.LookAllowed() ? "" : " (control is off or time stands still)"));
+    const float heading = view.TurnTowards(view.NextWaypoint(goal, within)).x;
+    const bool forward = std::fabs(heading) <= kWalkTurnDegrees;
+    if (forward != holding) input.QueueKey(engine::KeyCode::W, holding = forward);
+    pointers.MoveMouse({heading * kWalkSteerShare / view.DegreesPerPixel(), 0});
+    Frame();
+  }
+  return true;
+}
+
+#else
+
+bool ScriptRunner::AimAt(const ScriptCommand& c) {
+  return Fail("'" + c.text + "' is not available in this build");
+}
+bool ScriptRunner::WalkTo(const ScriptCommand& c) {
+  return Fail("'" + c.text + "' is not available in this build");
+}
+
+#endif
 
 }  // namespace headless

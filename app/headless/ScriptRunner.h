@@ -10,12 +10,14 @@
 
 #include "app/headless/JsonLines.h"
 #include "app/headless/ObjectInspector.h"
+#include "app/headless/PlayerView.h"
 #include "app/headless/PointerFeed.h"
 #include "app/headless/Script.h"
 
 namespace engine {
+class GameObject;
 class World;
-}
+}  // namespace engine
 
 namespace headless {
 
@@ -66,6 +68,14 @@ class ScriptRunner {
   std::string SoundsStarted();
   bool Device(const ScriptCommand& c);
   bool Click(const ScriptCommand& c);
+  // The player, and the object a target selector names, chosen now (for the nearest form, the
+  // one nearest the player).
+  bool Select(const ScriptCommand& c, PlayerView& view, engine::GameObject*& out);
+  bool StillThere(const std::string& what, const PlayerView& view,
+                  const engine::GameObject* target);
+  bool AimAt(const ScriptCommand& c);
+  bool WalkTo(const ScriptCommand& c);
+  bool Walk(const ScriptCommand& c, PlayerView& view, engine::GameObject& target);
   bool Fail(std::string message);
 
   engine::World& world;

@@ -47,6 +47,15 @@ TEST(CommandLine, TheSeedSetsBothOrdersAndDrawsUnlessGivenApart) {
   EXPECT_EQ(ParseCommandLine({"--order-seed", "x"}).error.rfind("--order-seed needs", 0), 0u);
 }
 
+TEST(CommandLine, PreferencePresetsKeepTheirOrderAndSplitAtTheLastEquals) {
+  const headless::CommandLineResult r = headless::ParseCommandLine(
+      std::vector<std::string>{"--pref", "Quillmere.Tutorial.v1=1", "--pref", "a=b=-3"});
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  const std::vector<std::pair<std::string, int>> expected = {{"Quillmere.Tutorial.v1", 1},
+                                                             {"a=b", -3}};
+  EXPECT_EQ(r.options.presetInts, expected);
+}
+
 TEST(CommandLine, RejectsBadValuesWithTheOptionNamed) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--frames"}, "--frames needs a value"},
@@ -58,6 +67,10 @@ TEST(CommandLine, RejectsBadValuesWithTheOptionNamed) {
       {{"--fast"}, "unknown argument '--fast'"},
       {{"--scene", ""}, "--scene needs a name"},
       {{"--sdk"}, "--sdk needs a value"},
+      {{"--pref", "Quillmere.Tutorial.v1"}, "--pref needs KEY=N"},
+      {{"--pref", "=1"}, "--pref needs KEY=N"},
+      {{"--pref", "k=1.5"}, "--pref needs KEY=N"},
+      {{"--pref", "k=99999999999"}, "--pref needs KEY=N"},
   };
   for (const auto& [args, message] : cases)
     EXPECT_EQ(ParseCommandLine(args).error.rfind(message, 0), 0u) << message;

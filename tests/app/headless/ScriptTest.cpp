@@ -93,6 +93,48 @@ dump sounds
   EXPECT_EQ(c[6].kind, CommandKind::DumpSounds);
 }
 
+TEST(Script, AimAndWalkTakeAPathOrTheNearestObjectWithAComponent) {
+  struct Case {
+    const char* line;
+    CommandKind kind;
+    const char* path;
+    const char* component;
+    const char* field;
+    const char* value;
+    double timeout;
+    double within;  // walk to only
+  };
+  const Case cases[] = {
+      {"aim at /World/Trees/Tree_14", CommandKind::AimAt, "/World/Trees/Tree_14", "", "", "", 2, 0},
+      {"aim at \"/My Camp/Fire\" timeout 0.5", CommandKind::AimAt, "/My Camp/Fire", "", "", "",
+       0.5, 0},
+      {"aim at nearest WoodPickupPiece", CommandKind::AimAt, "", "WoodPickupPiece", "", "", 2, 0},
+      {"aim at nearest PupRuntimeActor Fed false timeout 3", CommandKind::AimAt, "",
+       "PupRuntimeActor", "Fed", "false", 3, 0},
+      {"walk to /Chickens/Chicken_01", CommandKind::WalkTo, "/Chickens/Chicken_01", "", "", "", 30,
+       1.5},
+      {"walk to /A within 2.6", CommandKind::WalkTo, "/A", "", "", "", 30, 2.6},
+      {"walk to /A timeout 8 within 1", CommandKind::WalkTo, "/A", "", "", "", 8, 1},
+      {"walk to nearest PupRuntimeActor state Sleep within 3 timeout 9", CommandKind::WalkTo, "",
+       "PupRuntimeActor", "state", "\"Sleep\"", 9, 3},
+      {"walk to nearest Item count 2", CommandKind::WalkTo, "", "Item", "count", "2", 30, 1.5},
+  };
+  for (const Case& k : cases) {
+    const auto r = ParseScript(k.line);
+    ASSERT_TRUE(r.ok()) << k.line << ": " << r.error;
+    const headless::ScriptCommand& c = r.script.commands.at(0);
+    EXPECT_EQ(c.kind, k.kind) << k.line;
+    EXPECT_EQ(c.selector.path, k.path) << k.line;
+    EXPECT_EQ(c.selector.component, k.component) << k.line;
+    EXPECT_EQ(c.selector.field, k.field) << k.line;
+    EXPECT_EQ(c.selector.value, k.value) << k.line;
+    EXPECT_EQ(c.number, k.timeout) << k.line;
+    if (k.kind == CommandKind::WalkTo) {
+      EXPECT_EQ(c.tolerance, k.within) << k.line;
+    }
+  }
+}
+
 TEST(Script, BadLinesFailWithTheirLineNumber) {
   const std::pair<const char*, const char*> cases[] = {
       {"wait 1\nfly away\n", "line 2: unknown command 'fly'"},
@@ -117,6 +159,20 @@ TEST(Script, BadLinesFailWithTheirLineNumber) {
       {"children\n", "line 1: 'children' takes 1 argument"},
       {"device sideways\n", "line 1: device takes"},
       {"quit now\n", "line 1: 'quit' takes 0 arguments"},
+      {"aim /A\n", "line 1: 'aim at' takes a target [timeout S]"},
+      {"aim at\n", "line 1: 'aim at' takes a target"},
+      {"aim at /A within 2\n", "line 1: 'aim at' takes a target"},
+      {"aim at Tree_14\n", "line 1: a target is an object path"},
+      {"aim at /A#TreeCuttable\n", "line 1: a target is an object path"},
+      {"aim at /A timeout 0\n", "line 1: 'timeout' needs a number above 0"},
+      {"aim at /A timeout soon\n", "line 1: 'soon' is not a number"},
+      {"aim at nearest\n", "line 1: 'nearest' takes a component"},
+      {"aim at nearest Pup Fed\n", "line 1: 'nearest' takes a component"},
+      {"aim at nearest Pup Fed [1,\n", "line 1: '[1,' is not a JSON value"},
+      {"walk /A\n", "line 1: 'walk to' takes a target [within M] [timeout S]"},
+      {"walk to /A within -1\n", "line 1: 'within' needs a number above 0"},
+      {"walk to /A within 1 within 2\n", "line 1: 'walk to' takes a target"},
+      {"walk to /A /B\n", "line 1: 'walk to' takes a target"},
   };
   for (const auto& [text, message] : cases) {
     const auto r = ParseScript(text);

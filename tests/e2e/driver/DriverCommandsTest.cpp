@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/headless/HeadlessRun.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace {
 
@@ -35,8 +36,10 @@ class DriverCommands : public ::testing::Test {
   }
   ~DriverCommands() override { fs::remove_all(scratch); }
 
-  headless::RunOutcome Run(const std::string& script) {
+  headless::RunOutcome Run(const std::string& script,
+                           std::vector<std::pair<std::string, int>> presets = {}) {
     headless::HeadlessOptions o;
+    o.presetInts = std::move(presets);
     o.scene = "RealGame";
     o.scriptText = script;
     o.prefsFile = (scratch / "prefs.sqlite").string();
@@ -110,6 +113,15 @@ TEST_F(DriverCommands, AFailingWaitAndAMissingObjectAreScriptErrorsInTheRecord) 
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.error.rfind("line 2: no object at '/Family/NoSuchPup'", 0), 0u) << r.error;
   EXPECT_EQ(summary["frames"], 2);
+}
+
+// A run can start with progress stored, as a returning player's would: the scene reads it.
+TEST_F(DriverCommands, PresetPreferencesAreInTheStoreTheRunUses) {
+  const headless::RunOutcome r = Run("wait 1\n", {{"Brindlewick.Test.Preset", 7}});
+  ASSERT_EQ(r.exitCode, 0) << r.error;
+  ASSERT_TRUE(engine::PlayerPrefs::Open(scratch / "prefs.sqlite"));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Brindlewick.Test.Preset", 0), 7);
+  engine::PlayerPrefs::Close();
 }
 
 }  // namespace
