@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include <malloc.h>
+
 #include <chrono>
 
 #include "platform/engine/World.h"
@@ -17,6 +19,13 @@ double Seconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
+// The software GL driver shades each draw's vertices into buffers it takes from the heap and
+// frees again; with the C library's default, the freed top of the heap goes back to the system
+// at once, so every frame grows it anew and pays a page fault per page of vertices (half the
+// drawing thread's time with the whole family in view). Keeping up to this much free at the top
+// lets the next frame reuse it.
+constexpr int kKeptFreeHeapBytes = 64 << 20;
+
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -27,6 +36,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
                    std::to_string(epoxy_gl_version() / 10) + "." +
                    std::to_string(epoxy_gl_version() % 10),
            nullptr;
+  mallopt(M_TRIM_THRESHOLD, kKeptFreeHeapBytes);
   std::unique_ptr<Renderer> r(new Renderer());
   r->programs = std::make_unique<detail::Programs>();
   if (!r->programs->Build(error)) return nullptr;
