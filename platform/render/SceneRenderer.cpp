@@ -163,7 +163,6 @@ void SceneRenderer::SetMeshUniforms(const FrameScene& scene) {
 
 void SceneRenderer::DrawOpaque(const FrameScene& scene, RenderStats& stats) {
   if (!scene.camera.valid) return;
-  DrawSky(scene, stats);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -174,8 +173,12 @@ void SceneRenderer::DrawOpaque(const FrameScene& scene, RenderStats& stats) {
   // world, which puts them clockwise on the screen.
   glFrontFace(GL_CW);
   SetMeshUniforms(scene);
-  DrawTerrain(scene, stats);
+  // Nearer things first, so the depth test spares the pixels they cover from being shaded
+  // again: the primitives stand on the ground, and the sky lies behind everything. Nothing here
+  // blends, so the order changes no pixel; the shadows blend onto what lies under them.
   DrawInstances(scene.opaque, stats);
+  DrawTerrain(scene, stats);
+  DrawSky(scene, stats);
   DrawShadows(scene, stats);
 }
 
@@ -196,10 +199,11 @@ void SceneRenderer::DrawTransparent(const FrameScene& scene, Vec2 viewport, Rend
 }
 
 void SceneRenderer::DrawSky(const FrameScene& scene, RenderStats& stats) {
-  if (!scene.camera.valid) return;  // nothing looks at a sky: the frame stays black
   const detail::SkyProgram& p = programs.sky;
   const SkyColors colors = SkyColorsFor(scene.lighting);
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, so only the pixels nothing else covers are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -217,6 +221,7 @@ void SceneRenderer::DrawSky(const FrameScene& scene, RenderStats& stats) {
   glBindVertexArray(0);
   ++stats.drawCalls;
   glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawTerrain(const FrameScene& scene, RenderStats& stats) {

@@ -1,8 +1,8 @@
 #pragma once
-// Draws a FrameScene with OpenGL: the sky, the heightfield grounds, the primitives (one
-// instanced draw per mesh), blob shadows, then everything see-through (transparent primitives,
-// particles, sprites, labels) and the outlines. The caller binds the target and sets the
-// viewport; world-space UI goes between DrawOpaque and DrawTransparent. Without a camera
+// Draws a FrameScene with OpenGL: the primitives (one instanced draw per mesh), the heightfield
+// grounds and the sky behind them, blob shadows, then everything see-through (transparent
+// primitives, particles, sprites, labels) and the outlines. The caller binds the target and sets
+// the viewport; world-space UI goes between DrawOpaque and DrawTransparent. Without a camera
 // nothing is drawn (the target stays as cleared, black).
 
 #include <array>
