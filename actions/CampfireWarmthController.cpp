@@ -1,9 +1,10 @@
 #include "actions/CampfireWarmthController.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
-#include <string>
+#include <string_view>
 
 #include "core/Sfx.h"
 #include "core/SfxLibrary.h"
@@ -25,7 +26,18 @@ bool TooCloseToCount(float a, float b) {
   return std::abs(b - a) < bound;
 }
 
+constexpr std::string_view kTemperaturePrefix = "Temperature ";
+
 }  // namespace
+
+std::string_view CampfireWarmthController::TemperatureLine(int32_t percent, LineBuffer& buffer) {
+  // Written in place rather than joined as strings: "Temperature 100%" is too long for a string
+  // to keep without the heap, and the label changes in warm frames.
+  char* out = std::copy(kTemperaturePrefix.begin(), kTemperaturePrefix.end(), buffer.data());
+  out = std::to_chars(out, buffer.data() + buffer.size() - 1, percent).ptr;
+  *out++ = '%';
+  return std::string_view(buffer.data(), size_t(out - buffer.data()));
+}
 
 bool CampfireWarmthController::HasValidConfig() const {
   const FireConfig* c = config.Get();
@@ -44,6 +56,12 @@ void CampfireWarmthController::Awake() {
     return;
   }
   level = std::clamp(config->startLevel, 0.0f, config->maxLevel);
+  // The labels' longest lines from the start, so none grows its storage mid-game.
+  LineBuffer line;
+  if (engine::ui::Text* label = meterLabel.Get()) label->Reserve(TemperatureLine(100, line).size());
+  if (engine::ui::Text* warning = warningText.Get())
+    warning->Reserve(
+        std::max(std::string_view(kColdLine).size(), std::string_view(kOutLine).size()));
   PrepareFillImage();
   UpdatePresentation(true);
 }
@@ -103,8 +121,10 @@ void CampfireWarmthController::UpdatePresentation(bool force) {
   // (30 of 100 would read 31 per cent).
   const double exact = std::clamp(double(level) * 100.0 / double(c.maxLevel), 0.0, 100.0);
   const auto percent = int32_t(std::ceil(exact));
-  if (engine::ui::Text* label = meterLabel.Get(); label && (force || percent != displayedPercent))
-    label->SetText("Temperature " + std::to_string(percent) + "%");
+  if (engine::ui::Text* label = meterLabel.Get(); label && (force || percent != displayedPercent)) {
+    LineBuffer line;
+    label->SetText(TemperatureLine(percent, line));
+  }
   displayedPercent = percent;
 
   const int32_t state = level <= 0 ? Out : level < c.minWarmLevel ? Cold : Warm;

@@ -7,7 +7,9 @@
 // Levels too close to tell apart leave the level and the HUD as they are; decay too slow to be
 // seen in one frame is owed and taken once it adds up, so a slowly decaying fire still goes out.
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "core/FireConfig.h"
 #include "family/CampfireLevelLink.h"
@@ -43,7 +45,8 @@ class CampfireWarmthController final : public engine::Component, public Campfire
 
   enum State : int32_t { Warm = 0, Cold = 1, Out = 2 };
 
-  static constexpr const char* kColdLine = "The family is getting cold. Burn wood to keep them warm.";
+  static constexpr const char* kColdLine =
+      "The family is getting cold. Burn wood to keep them warm.";
   static constexpr const char* kOutLine = "Burn wood now! The Brindlewick may get sick.";
   static constexpr engine::Color kWarmColor{1, 0.72f, 0.2f, 1};
   static constexpr engine::Color kColdColor{1, 0.43f, 0.12f, 1};
@@ -63,10 +66,10 @@ class CampfireWarmthController final : public engine::Component, public Campfire
 
   // ---- Editor references
   engine::AssetRef<FireConfig> config;
-  engine::Ref<FamilyRuntimeManager> family;            // receives the warm flag; optional
-  engine::Ref<engine::ui::Image> meterFillImage;       // temperature bar fill; optional
-  engine::Ref<engine::ui::Text> meterLabel;            // "Temperature N%"; optional
-  engine::Ref<engine::ui::Text> warningText;           // its object is shown and hidden; optional
+  engine::Ref<FamilyRuntimeManager> family;       // receives the warm flag; optional
+  engine::Ref<engine::ui::Image> meterFillImage;  // temperature bar fill; optional
+  engine::Ref<engine::ui::Text> meterLabel;       // "Temperature N%"; optional
+  engine::Ref<engine::ui::Text> warningText;      // its object is shown and hidden; optional
 
  protected:
   void Awake() override;
@@ -78,6 +81,9 @@ class CampfireWarmthController final : public engine::Component, public Campfire
   bool SetLevel(float next);
   void UpdatePresentation(bool force);
   void PrepareFillImage();
+  using LineBuffer = std::array<char, 32>;
+  // "Temperature N%", written into `buffer`.
+  static std::string_view TemperatureLine(int32_t percent, LineBuffer& buffer);
 
   float level = 0;
   bool familyWarm = false;

@@ -11,9 +11,9 @@ void NullAudioDevice::Submit(std::span<const AudioVoice> next, double now) {
     voices[i] = v;
     voices[i].group = {};  // the name it views may not outlive this call
     if (!v.started) continue;
-    played.push_back(AudioPlayRecord{v.samples->Name(), std::string(v.group), v.oneShot, v.loop,
-                                     v.volume, v.volumeScale, v.gain, v.pitch, v.spatialBlend,
-                                     v.position, now, v.time, v.id});
+    played.push_back(AudioPlayRecord{v.samples, v.samples->Name(), std::string(v.group), v.oneShot,
+                                     v.loop, v.volume, v.volumeScale, v.gain, v.pitch,
+                                     v.spatialBlend, v.position, now, v.time, v.id});
   }
 }
 

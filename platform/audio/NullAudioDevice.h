@@ -3,7 +3,9 @@
 // that started, so headless runs and tests can see what would have been heard.
 
 #include <glm/vec3.hpp>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -11,8 +13,11 @@
 namespace engine {
 
 struct AudioPlayRecord {
-  std::string clip;   // the clip's name
-  std::string group;  // output group's name, "" for none
+  // The record holds on to the samples, so the clip's name it views lives as long as it does,
+  // and recording a sound copies no text.
+  std::shared_ptr<const AudioSamples> samples;
+  std::string_view clip;  // the clip's name
+  std::string group;      // output group's name, "" for none
   bool oneShot = false;
   bool loop = false;
   float volume = 1;       // the source's volume

@@ -268,6 +268,8 @@ void World::AddToUpdateList(Component& c) {
   if (c.updateSlot >= 0) return;
   c.updateSlot = int(updateList.size());
   updateList.push_back(&c);
+  // The phase's permutation grows with the list, not later when a frame first needs the room.
+  if (order.capacity() < updateList.capacity()) order.reserve(updateList.capacity());
 }
 
 void World::RemoveFromUpdateList(Component& c) {
@@ -484,18 +486,28 @@ void World::ActivateLoadedScene(Scene& scene, const std::vector<GameObject*>& bu
 
 // ---------------------------------------------------------------- lookups
 
+namespace {
+// Depth first, each object before its children; false once `visit` asks to stop. Walked by
+// recursion rather than with a stack of its own, so a lookup allocates nothing.
+bool VisitSubtree(Transform& t, const std::function<bool(GameObject&)>& visit) {
+  if (!visit(t.GetGameObject())) return false;
+  const auto& kids = t.Children();
+  for (size_t i = 0; i < kids.size(); ++i)
+    if (!VisitSubtree(*kids[i], visit)) return false;
+  return true;
+}
+
+bool VisitScene(const Scene& scene, const std::function<bool(GameObject&)>& visit) {
+  for (size_t i = 0; i < scene.Roots().size(); ++i)
+    if (!VisitSubtree(*scene.Roots()[i], visit)) return false;
+  return true;
+}
+}  // namespace
+
 void World::VisitObjects(const std::function<bool(GameObject&)>& visit) const {
-  std::vector<Transform*> stack;
-  for (Scene* scene : LoadedScenes()) {
-    for (auto rit = scene->roots.rbegin(); rit != scene->roots.rend(); ++rit) stack.push_back(*rit);
-    while (!stack.empty()) {
-      Transform* t = stack.back();
-      stack.pop_back();
-      if (!visit(t->GetGameObject())) return;
-      const auto& kids = t->Children();
-      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
-    }
-  }
+  for (const auto& scene : scenes)
+    if (!VisitScene(*scene, visit)) return;
+  VisitScene(*persistent, visit);
 }
 
 GameObject* World::FindObjectByPath(std::string_view path) const {

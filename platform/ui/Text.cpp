@@ -21,6 +21,12 @@ void Text::Refresh() const {
   }
 }
 
+void Text::Reserve(size_t bytes) {
+  text.reserve(bytes);
+  parsedSource.reserve(bytes);
+  result.plain.reserve(bytes);
+}
+
 int Text::CharacterCount() const {
   Refresh();
   return int(result.characterCount);

@@ -52,6 +52,9 @@ class Text final : public Graphic {
 
   // Reuses the label's storage, so a changing counter or clock allocates nothing once warm.
   void SetText(std::string_view value) { text.assign(value.data(), value.size()); }
+  // Room for texts up to `bytes` long, in the label and in what reading it keeps, so a label
+  // that switches between known lines allocates nothing the first time the longest one shows.
+  void Reserve(size_t bytes);
   int CharacterCount() const;              // characters of the displayed text, tags excluded
   int VisibleCharacterCount() const;       // min(CharacterCount, maxVisibleCharacters), at least 0
   const std::string& DisplayText() const;  // `text` without its tags

@@ -128,7 +128,7 @@ class CampfireScene {
   std::vector<std::string> Played() {
     std::vector<std::string> names;
     for (const auto& r : family.world.GetSystem<engine::AudioSystem>().GetNullDevice()->Played())
-      names.push_back(r.clip);
+      names.emplace_back(r.clip);
     return names;
   }
   bool WarningShown() const { return warning->GetGameObject().ActiveSelf(); }

@@ -57,7 +57,7 @@ class HudSounds {
     std::vector<std::string> names;
     for (const engine::AudioPlayRecord& r :
          world.GetSystem<engine::AudioSystem>().GetNullDevice()->Played())
-      names.push_back(r.clip);
+      names.emplace_back(r.clip);
     return names;
   }
 

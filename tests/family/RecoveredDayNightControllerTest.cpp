@@ -468,7 +468,7 @@ TEST_F(DayCycleTest, TheNightSoundsOnlyWithABankAndTheNewDayCueShowsAboveMama) {
     std::vector<std::string> played;
     Vec3 cueAt(-100.0f);
     for (const engine::AudioPlayRecord& r : device->Played()) {
-      played.push_back(r.clip);
+      played.emplace_back(r.clip);
       if (r.clip == "new_day") cueAt = r.position;
     }
     const Vec3 aboveMama = s.mama->GetTransform().Position() + Vec3(0, 0.8f, 0);

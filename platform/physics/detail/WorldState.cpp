@@ -1,6 +1,7 @@
 #include "platform/physics/detail/WorldState.h"
 
 #include <cassert>
+#include <vector>
 
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/physics/detail/ShapeBuilder.h"
@@ -10,6 +11,22 @@ namespace {
 
 // Rigid bodies at rest spin down slowly, as players expect of dropped things.
 constexpr float kAngularDamping = 0.05f;
+
+// Pairs touching at once that the dispatcher has room for from the start. Its list of contact
+// manifolds otherwise grows the first time each new number of pairs touches, which can be any
+// warm frame (a chicken first bumping into a tree).
+constexpr int kReservedManifolds = 256;
+
+void ReserveManifolds(btCollisionDispatcher& dispatcher) {
+  btSphereShape shape(1);
+  btCollisionObject a, b;
+  a.setCollisionShape(&shape);
+  b.setCollisionShape(&shape);
+  std::vector<btPersistentManifold*> made;
+  made.reserve(kReservedManifolds);
+  for (int i = 0; i < kReservedManifolds; ++i) made.push_back(dispatcher.getNewManifold(&a, &b));
+  for (btPersistentManifold* m : made) dispatcher.releaseManifold(m);
+}
 
 }  // namespace
 
@@ -42,6 +59,7 @@ WorldState::WorldState(const PhysicsSettings& settings) : settings(settings) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   slots.reserve(64);
   queryStack.reserve(128);
+  ReserveManifolds(dispatcher);
 }
 
 WorldState::~WorldState() {

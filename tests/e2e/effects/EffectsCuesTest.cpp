@@ -93,7 +93,7 @@ TEST_F(GameplaySceneRun, EveryCueShowsAPooledEffectWithItsSound) {
   EXPECT_EQ(treeHits, 1u) << "the second tree hit reused the pooled instance";
 
   std::multiset<std::string> heard;
-  for (const engine::AudioPlayRecord& r : Played()) heard.insert(r.clip);
+  for (const engine::AudioPlayRecord& r : Played()) heard.emplace(r.clip);
   for (GameplayVfxCue cue : AllGameplayVfxCues()) {
     bool sounded = false;
     for (const auto& entry : director->cueSounds)
