@@ -245,7 +245,8 @@ void NavAgent::Step(float dt) {
   }
 
   const Vec3 before = position;
-  if (glm::dot(move, move) > 0.0f) {
+  const bool moved = glm::dot(move, move) > 0.0f;
+  if (moved) {
     const Vec3 wanted = position + move;
     corridor->movePosition(&wanted.x, &mesh->Query(), filter.get());
     const float* p = corridor->getPos();
@@ -262,7 +263,9 @@ void NavAgent::Step(float dt) {
                        360.0f);
   }
 
-  if (hasPath) UpdateCorners();
+  // The corners follow from the corridor alone, and every other change to it (a new path, a
+  // warp, a new mesh) works them out at once: an agent that stood still keeps them.
+  if (hasPath && moved) UpdateCorners();
 }
 
 }  // namespace engine
