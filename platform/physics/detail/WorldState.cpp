@@ -1,5 +1,6 @@
 #include "platform/physics/detail/WorldState.h"
 
+#include <algorithm>
 #include <cassert>
 #include <vector>
 
@@ -156,6 +157,7 @@ void WorldState::ApplyMotion(ColliderSlot& slot) {
       body.setMassProps(mass, inertia);
       body.forceActivationState(ACTIVE_TAG);
       body.setDeactivationTime(0);
+      SweepFastMotion(slot);
       break;
     }
   }
@@ -171,6 +173,22 @@ void WorldState::ApplyMotion(ColliderSlot& slot) {
                         : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   body.setGravity(gravity ? ToBt(settings.gravity) : zero);
   if (wasLinked) Link(slot);
+}
+
+void WorldState::SweepFastMotion(ColliderSlot& slot) {
+  // A thin piece landing at a few metres a second moves further than half its thickness in
+  // one step; the discrete contact then comes too late and deep, its normal flips under the
+  // ground's triangles and the piece sinks out of the world. A step that moves a body more than
+  // a quarter of its smallest extent sweeps a sphere inside it instead and stops at the hit.
+  btVector3 low;
+  btVector3 high;
+  btTransform identity;
+  identity.setIdentity();
+  slot.collisionShape->getAabb(identity, low, high);
+  const btVector3 half = (high - low) * btScalar(0.5);
+  const btScalar smallest = std::min({half.x(), half.y(), half.z()});
+  slot.object->setCcdMotionThreshold(smallest * btScalar(0.5));
+  slot.object->setCcdSweptSphereRadius(smallest * btScalar(0.8));
 }
 
 void WorldState::PlaceObject(ColliderSlot& slot) {

@@ -78,6 +78,7 @@ class WorldState {
   void RebuildShape(ColliderSlot& slot);  // after a shape or scale change
   void ApplyMotion(ColliderSlot& slot);   // flags, mass and gravity for slot.body / motion
   void PlaceObject(ColliderSlot& slot);   // Bullet transform from the owner pose
+  void SweepFastMotion(ColliderSlot& slot);  // continuous collision sized to the shape
   void ReadBackPose(const ColliderSlot& slot, Vec3& position, Quat& rotation) const;
 
   // World queries look only at enabled, non-trigger colliders on the mask's layers, and rays

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/math/MathUtil.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "tests/platform/physics/PhysicsTestScene.h"
@@ -82,6 +85,45 @@ TEST(PhysicsWorldTest, DynamicBoxLandsOnAHeightfieldAtTheGroundHeight) {
   // It may roll off the tip; it never sinks below the surface there.
   EXPECT_GT(world.GetPosition(top).y, 1.45f);
   EXPECT_LT(world.GetPosition(top).y, 3.55f);
+}
+
+// Logs split from a felled tree land at two to three metres a second, turning. Bullet's
+// discrete contact with the ground's triangles comes a step late for such a thin box, deep
+// enough that its normal flips and the log sinks out of the world; a fan of landings in every
+// direction over the grid catches that.
+TEST(PhysicsWorldTest, ThinPiecesLandingTurningStayOnTheHeightfield) {
+  PhysicsWorld world;
+  HeightfieldShape field;
+  field.size = {60, 60};
+  field.samplesX = field.samplesZ = 61;
+  field.heights.assign(61 * 61, 0.0f);
+  ColliderDesc ground;
+  ground.shape = field;
+  ground.layer = 8;
+  BodyDesc kinematic;
+  kinematic.isKinematic = true;
+  world.AttachBody(world.CreateCollider(ground), kinematic);
+
+  std::vector<ColliderId> pieces;
+  for (int i = 0; i < 48; ++i) {
+    const float yaw = glm::radians(7.5f * float(i));
+    const Vec3 outward(std::sin(yaw), 0, std::cos(yaw));
+    ColliderDesc piece;
+    piece.shape = BoxShape{Vec3(0.0f), Vec3(0.46f, 0.17f, 0.17f)};
+    piece.position = {-24.0f + 7.1f * float(i % 7), 0.35f, -24.0f + 7.3f * float(i / 7)};
+    piece.rotation = glm::angleAxis(yaw * 3.0f, Vec3(0, 1, 0));
+    const ColliderId id = world.CreateCollider(piece);
+    BodyDesc body;
+    body.mass = 1.5f;
+    world.AttachBody(id, body);
+    world.SetVelocity(id, outward * 0.9f + Vec3(0, -2.3f - 0.02f * float(i % 5), 0));
+    world.SetAngularVelocity(id, glm::cross(Vec3(0, 1, 0), outward) * 0.35f);
+    pieces.push_back(id);
+  }
+  Simulate(world, 2.0f);
+  int sunk = 0;
+  for (ColliderId id : pieces) sunk += world.GetPosition(id).y < 0.05f;
+  EXPECT_EQ(sunk, 0);
 }
 
 TEST(PhysicsWorldTest, BodyCentreOffsetAndRotationComeBackAsTheOwnerPose) {
