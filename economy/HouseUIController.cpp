@@ -289,24 +289,15 @@ void HouseUIController::TakePendingReward() {
     ShowToast(message);
 }
 
-std::optional<engine::ui::Rect> HouseUIController::FreeOfferButton() const {
+engine::ui::RectTransform* HouseUIController::FreeOfferButton() const {
   const HouseManager* m = manager.Get();
-  if (!m) return std::nullopt;
+  if (!m) return nullptr;
   for (const HouseCard& card : cards) {
     const engine::ui::Button* buy = card.buyButton.Get();
     if (!card.data || !buy || !m->IsFree(card.data.Get())) continue;
-    const engine::ui::RectTransform* rect =
-        buy->GetGameObject().GetComponent<engine::ui::RectTransform>();
-    if (!rect) return std::nullopt;
-    const auto corners = rect->WorldCorners();
-    engine::Vec2 lo(corners[0]), hi(corners[0]);
-    for (const engine::Vec3& c : corners) {
-      lo = glm::min(lo, engine::Vec2(c));
-      hi = glm::max(hi, engine::Vec2(c));
-    }
-    return engine::ui::Rect::MinMax(lo, hi);
+    return buy->GetGameObject().GetComponent<engine::ui::RectTransform>();
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- house menu

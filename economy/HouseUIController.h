@@ -115,8 +115,8 @@ class HouseUIController final : public engine::Component {
 
   bool IsShopOpen() const { return shopOpen; }
   bool IsMenuOpen() const { return menuOpen; }
-  // The screen rectangle of the free-offer card's buy button, for the tutorial's hand.
-  std::optional<engine::ui::Rect> FreeOfferButton() const;
+  // The free-offer card's buy button, for the tutorial's hand to tap; none without an offer.
+  engine::ui::RectTransform* FreeOfferButton() const;
 
   engine::Signal<> ShopOpened;
 

@@ -113,6 +113,7 @@ int RunDesktop(const DesktopOptions& o, std::ostream& console) {
     engine::World world(worldOptions);
     sdk::AdOverlay::Enable(world);  // the stand-ins' ads drawn as test panels
     if (run.prefsFile) engine::PlayerPrefs::Open(*run.prefsFile);
+    for (const auto& [key, value] : run.presetInts) engine::PlayerPrefs::SetInt(key, value);
     const engine::Connection savePrefs = engine::PlayerPrefs::SaveWhenQuitting(world);
     engine::window::GameLoopOptions loopOptions;
     loopOptions.screenshotFolder = ScreenshotFolder();

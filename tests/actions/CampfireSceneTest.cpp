@@ -27,6 +27,7 @@
 #include "platform/scenefx/ParticleSystem.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ class RealGameCampfire : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Random::Seed(5);
+    bwtest::StoreTutorialDone();
     ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
     campfire = world.FindObjectByPath(kCampfire);
     ASSERT_NE(campfire, nullptr);
@@ -126,6 +128,7 @@ TEST(RealGameCampfireStart, TheFirstReportWarmsTheFamilyInAnyComponentOrder) {
   TempPrefs prefs;
   for (const uint32_t seed : {1u, 2u, 3u, 4u}) {
     engine::World world({.orderSeed = seed});
+    bwtest::StoreTutorialDone();
     ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
     world.StepWith(kDt, kDt);
     const Fire* fire = world.FindObjectByPath(kCampfire)->GetComponent<Fire>();

@@ -17,6 +17,7 @@
 #include "platform/math/Random.h"
 #include "tests/family/FamilyTestScene.h"
 #include "tests/platform/engine/TestData.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace familytest {
 
@@ -195,6 +196,7 @@ namespace {
 TEST(GameplaySceneFamilyTest, ThreePupsFollowANewDayDoublesThemAndBedtimeTakesThemToTheRing) {
   engine::Log::Clear();
   engine::World world({.orderSeed = 9u});
+  bwtest::StoreTutorialDone();
   ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
   for (int i = 0; i < 5 * 60; ++i) world.StepWith(kDt, kDt);
   auto* family = world.FindFirstObjectByType<FamilyRuntimeManager>();

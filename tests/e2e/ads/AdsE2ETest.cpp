@@ -12,6 +12,7 @@
 #include "app/headless/HeadlessRun.h"
 #include "platform/sdk/Journal.h"
 #include "platform/sdk/StandInScreen.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ Json RunScript(const std::string& script, const char* scenario) {
   std::filesystem::create_directories(scratch);
   headless::HeadlessOptions o;
   o.scene = "RealGame";
+  o.presetInts.emplace_back(bwtest::kTutorialDoneKey, 1);
   o.scriptText = script;
   o.seed = 1;
   o.quiet = true;

@@ -14,6 +14,7 @@
 
 #include "app/headless/HeadlessRun.h"
 #include "platform/engine/Asset.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ class ShippedData : public ::testing::Test {
   headless::RunOutcome Run(const std::string& script) {
     headless::HeadlessOptions o;
     o.scene = "RealGame";
+    o.presetInts.emplace_back(bwtest::kTutorialDoneKey, 1);
     o.dataDir = (root / "data").string();
     o.prefsFile = (root / "prefs.sqlite").string();
     o.scriptText = script;

@@ -17,6 +17,7 @@
 #include "family/RecoveredDayNightController.h"
 #include "platform/engine/World.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ class DayCycleE2E : public ::testing::Test {
   Json Run(const std::string& script, uint32_t seed) {
     headless::HeadlessOptions o;
     o.scene = "RealGame";
+    o.presetInts.emplace_back(bwtest::kTutorialDoneKey, 1);
     o.scriptText = script;
     o.prefsFile = (scratch / "prefs.sqlite").string();
     o.seed = seed;
@@ -102,6 +104,7 @@ TEST_F(DayCycleE2E, UnloadingTheSceneKeepsTheSecondsSinceTheLastAutosave) {
   };
   {
     engine::World world;
+    bwtest::StoreTutorialDone();
     ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
     const auto* cycle = world.FindFirstObjectByType<RecoveredDayNightController>();
     ASSERT_NE(cycle, nullptr);

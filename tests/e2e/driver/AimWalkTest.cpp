@@ -17,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
 #include "platform/ui/Camera.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace {
 
@@ -39,7 +40,10 @@ class AimAndWalk : public ::testing::Test {
     o.orderSeed = kOrderSeed;
     return o;
   }
-  void SetUp() override { ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError(); }
+  void SetUp() override {
+    bwtest::StoreTutorialDone();
+    ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
+  }
 
   bool Run(const std::string& text) {
     const headless::ScriptParseResult parsed = headless::ParseScript(text);

@@ -14,6 +14,7 @@
 
 #include "app/headless/HeadlessRun.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ class DriverCommands : public ::testing::Test {
     headless::HeadlessOptions o;
     o.presetInts = std::move(presets);
     o.scene = "RealGame";
+    o.presetInts.emplace_back(bwtest::kTutorialDoneKey, 1);
     o.scriptText = script;
     o.prefsFile = (scratch / "prefs.sqlite").string();
     o.jsonlFile = (scratch / "run.jsonl").string();

@@ -26,6 +26,7 @@
 #include "platform/render/SceneCollector.h"
 #include "platform/scenefx/RenderSettings.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ class GameplaySceneRun : public ::testing::Test {
   // Loads the shipped gameplay scene and follows `script` at 60 frames a second.
   void Run(const std::string& script) {
     world = std::make_unique<engine::World>(engine::WorldOptions{.orderSeed = 5});
+    bwtest::StoreTutorialDone();
     ASSERT_TRUE(world->LoadScene("RealGame")) << world->LastSceneError();
     const headless::ScriptParseResult parsed = headless::ParseScript(script);
     ASSERT_TRUE(parsed.ok()) << parsed.error;

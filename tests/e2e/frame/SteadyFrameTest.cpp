@@ -14,6 +14,7 @@
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/engine/World.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ TEST_P(SteadyFrame, AWarmGameplayFrameAllocatesNothing) {
   if (!testsupport::kAllocationCounting)
     GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
   engine::World world(engine::WorldOptions{1u});
+  bwtest::StoreTutorialDone();
   ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
   world.Step(1.0f / 60);
   auto* family = world.FindFirstObjectByType<FamilyRuntimeManager>();

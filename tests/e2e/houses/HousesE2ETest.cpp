@@ -19,6 +19,7 @@
 #include "app/headless/HeadlessRun.h"
 #include "economy/HouseManager.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ class HousesE2E : public ::testing::Test {
   headless::HeadlessOptions Options(const std::string& script, uint32_t seed) const {
     headless::HeadlessOptions o;
     o.scene = "RealGame";
+    o.presetInts.emplace_back(bwtest::kTutorialDoneKey, 1);
     o.scriptText = script;
     o.prefsFile = (scratch / "prefs.sqlite").string();
     o.seed = seed;
@@ -113,7 +115,8 @@ TEST_F(HousesE2E, AKilledRunLeavesTheLastWholeHouseRecord) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::execl(HOUSES_HEADLESS, HOUSES_HEADLESS, "--scene", "RealGame", "--script", scriptArg.c_str(),
-            "--prefs", storeArg.c_str(), "--seed", "1", "--quiet", static_cast<char*>(nullptr));
+            "--prefs", storeArg.c_str(), "--pref", "Quillmere.Tutorial.v1=1", "--seed", "1",
+            "--quiet", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   const fs::path store = scratch / "prefs.sqlite";

@@ -12,6 +12,7 @@
 
 #include "app/headless/HeadlessRun.h"
 #include "tests/platform/engine/TestData.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ headless::RunOutcome RunScript(const std::string& scene, const std::string& scri
                                const std::string& dataDir = {}) {
   headless::HeadlessOptions o;
   o.scene = scene;
+  o.presetInts.emplace_back(bwtest::kTutorialDoneKey, 1);
   o.scriptText = script;
   o.seed = 1;
   o.quiet = true;

@@ -31,6 +31,7 @@
 #include "presentation/PauseMenu.h"
 #include "presentation/PupFamilyHud.h"
 #include "shell/AudioManager.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ class PresentationE2E : public ::testing::Test {
 TEST_F(PresentationE2E, TheShippedRoadPausesResumesAndPlaysTheMusicOfTheDay) {
   headless::HeadlessOptions o;
   o.scene = "RealGame";
+  o.presetInts.emplace_back(bwtest::kTutorialDoneKey, 1);
   o.scriptText = ReadText(fs::path(PRESENTATION_SCRIPT_DIR) / "GameScene.script");
   o.prefsFile = (scratch / "prefs.sqlite").string();
   o.seed = 1;
@@ -106,6 +108,7 @@ TEST_F(PresentationE2E, TheFamilyReadoutShowsTheHappyShareAndTheWholeFamily) {
   ASSERT_TRUE(engine::PlayerPrefs::Open(scratch / "readout.sqlite"));
   {
     engine::World world;
+    bwtest::StoreTutorialDone();
     ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
     for (int i = 0; i < 30; ++i) world.StepWith(1.0f / 30, 1.0f / 30);
     auto* family = world.FindFirstObjectByType<FamilyRuntimeManager>();
@@ -158,6 +161,7 @@ TEST_F(PresentationE2E, GoingHomeSavesProgressAndHousesBeforeTheMenuLoadsAndItsM
     engine::World world;
     // The app's audio manager comes first, as the launch scene brings it, and stays.
     ASSERT_TRUE(world.LoadScene("Persistent")) << world.LastSceneError();
+    bwtest::StoreTutorialDone();
     ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
     for (int i = 0; i < 60; ++i) world.StepWith(1.0f / 30, 1.0f / 30);
     ASSERT_NE(AudioManager::Instance(), nullptr);

@@ -27,6 +27,7 @@
 #include "platform/math/MathUtil.h"
 #include "platform/math/Random.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ class PupBodiesRun : public ::testing::Test {
     engine::Random::Seed(11);
     engine::Log::Clear();
     world = std::make_unique<engine::World>(engine::WorldOptions{.orderSeed = 11});
+    bwtest::StoreTutorialDone();
     loaded = world->LoadScene("RealGame");
     runner = std::make_unique<headless::ScriptRunner>(*world, 1.0f / 60, console);
   }

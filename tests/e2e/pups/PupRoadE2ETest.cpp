@@ -22,6 +22,7 @@
 #include "platform/engine/World.h"
 #include "platform/math/Random.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ TEST(PupRoad, EveryStepOfTheRoadArrivesOnceAndInOrder) {
   engine::Log::Clear();
   {
     engine::World world(engine::WorldOptions{.orderSeed = 2});
+    bwtest::StoreTutorialDone();
     ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
     auto* pups = world.FindObjectByPath("/Player")->GetComponent<PupInspectInteractor>();
     ASSERT_NE(pups, nullptr);

@@ -111,6 +111,10 @@ TEST_F(ShellRoad, AFirstTimePlayerGoesFromThePrivacyPanelIntoTheGameAndBackThrou
       "wait 0.4rs\n"
       "expect /Mama active true\n"
       "expect /AudioManager#AudioSource clip \"@audio/music_day_loop\"\n"
+      // A first run of the game starts with the tutorial's welcome.
+      "wait until /HUD/SafeArea/Tutorial#TutorialManager index 0 timeout 2\n"
+      "expect /HUD/SafeArea/Tutorial/Bubble/Panel active true\n"
+      "expect /HUD/SafeArea/Tutorial/Bubble/Panel/Button/Label#Text text \"Yes!\"\n"
       "hold W\n"
       "wait 1rs\n"
       "release W\n"

@@ -14,6 +14,7 @@
 #include "tutorial/TutorialHand.h"
 #include "tutorial/TutorialTargetMarker.h"
 #include "tutorial/TutorialWorldGuide.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ T* Find(World& world, const char* path) {
 TEST(TutorialFrame, AWarmFrameWithEveryWidgetAndThePathShownAllocatesNothing) {
   if (!testsupport::kAllocationCounting) GTEST_SKIP() << "not counted under AddressSanitizer";
   World world(WorldOptions{1u});
+  bwtest::StoreTutorialDone();
   ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
   world.Step(1.0f / 60);
   auto* bubble = Find<Quillmere::Tutorial::TutorialBubble>(world, "/HUD/SafeArea/Tutorial/Bubble");

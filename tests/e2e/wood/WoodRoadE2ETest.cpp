@@ -23,6 +23,7 @@
 #include "platform/input/InputFeed.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Text.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ float Flat(const Vec3& a, const Vec3& b) {
 class WoodRoad : public ::testing::Test {
  protected:
   void SetUp() override {
+    bwtest::StoreTutorialDone();
     ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
     Frames(10);
     player = world.FindObjectByPath("/Player");

@@ -28,6 +28,7 @@
 #include "platform/physics/HeightfieldGround.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Camera.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ float Flat(const Vec3& a, const Vec3& b) {
 class RealGameWorld : public ::testing::Test {
  protected:
   void SetUp() override {
+    bwtest::StoreTutorialDone();
     ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
     ground = Find("/World/Ground")->GetComponent<HeightfieldGround>();
     ASSERT_NE(ground, nullptr);
@@ -224,6 +226,7 @@ TEST_F(RealGameWorld, WalkingOutOfTheClearingKeepsTheFeetOnTheGroundAndOutOfTheT
 TEST(RealGameDriver, HoldingWForTwoSecondsWalksEightMetresForwardOnTheGround) {
   headless::HeadlessOptions o;
   o.scene = "RealGame";
+  o.presetInts.emplace_back(bwtest::kTutorialDoneKey, 1);
   o.quiet = true;
   o.seed = 3;
   o.scriptText = R"(
@@ -261,6 +264,7 @@ TEST(RealGameControls, TheDesktopLayoutHidesTouchControlsAndTheTouchLayoutShowsT
   for (const bool touch : {false, true}) {
     World world;
     const ControlsLayout layout(world, touch);
+    bwtest::StoreTutorialDone();
     ASSERT_TRUE(world.LoadScene("RealGame")) << world.LastSceneError();
     world.StepWith(kDt, kDt);
     auto* input = world.FindObjectByPath("/Player")->GetComponent<FirstPersonInput>();

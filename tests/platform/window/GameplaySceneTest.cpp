@@ -30,6 +30,7 @@
 #include "platform/ui/RectTransform.h"
 #include "tests/platform/window/PixelProbe.h"
 #include "tests/platform/window/WindowTestRig.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace windowtest {
 namespace {
@@ -52,6 +53,7 @@ class GameplayScene : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(rig.Ready());
+    bwtest::StoreTutorialDone();
     ASSERT_TRUE(rig.world.LoadScene("RealGame")) << rig.world.LastSceneError();
     rig.Frames(30);
     camera = Camera::Main(rig.world);
@@ -254,6 +256,7 @@ TEST(ScriptedScreenshot, AScriptedRunWritesItsLastFrameToAPng) {
   std::filesystem::create_directories(folder);
   desktop::DesktopOptions o;
   o.run.scene = "RealGame";
+  o.run.presetInts.emplace_back(bwtest::kTutorialDoneKey, 1);
   o.run.frames = 12;
   o.run.quiet = true;
   o.run.prefsFile = (folder / "prefs.sqlite").string();
@@ -299,6 +302,7 @@ TEST(DesktopLayout, TheWindowHidesTouchControlsUnlessAskedForTouch) {
     EXPECT_EQ(o.touch, touch);
     const std::string shown = touch ? "true" : "false";
     o.run.scene = "RealGame";
+    o.run.presetInts.emplace_back(bwtest::kTutorialDoneKey, 1);
     o.run.quiet = true;
     o.run.prefsFile = (folder / "prefs.sqlite").string();
     o.run.scriptText = "wait 2\nexpect /Player#FirstPersonInput mobileInput " + shown +

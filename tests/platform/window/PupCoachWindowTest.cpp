@@ -14,6 +14,7 @@
 #include "presentation/PupInteractionCoach.h"
 #include "tests/platform/window/WindowTestRig.h"
 #include "tutorial/TutorialBubble.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace windowtest {
 namespace {
@@ -42,6 +43,7 @@ Vec2 OnScreen(const ui::RectTransform& rect, Vec2 fraction) {
 TEST(PupCoachInTheWindow, ItsBubbleIsDrawnWhereTheLayoutPutsItClearOfTheTutorialBubble) {
   WindowRig rig;
   ASSERT_TRUE(rig.Ready());
+  bwtest::StoreTutorialDone();
   ASSERT_TRUE(rig.world.LoadScene("RealGame")) << rig.world.LastSceneError();
   rig.Frames(10);
   GameObject* coachObject = rig.world.FindObjectByPath("/HUD/SafeArea/PupCoach");

@@ -15,6 +15,7 @@
 #include "tutorial/TutorialBubble.h"
 #include "tutorial/TutorialHand.h"
 #include "tutorial/TutorialWorldGuide.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace windowtest {
 namespace {
@@ -45,6 +46,7 @@ Vec2 OnScreen(const ui::RectTransform& rect, Vec2 fraction) {
 TEST(TutorialInTheWindow, ShowsTheBubbleTheHandAndTheGroundArrowsWhereTheLayoutPutsThem) {
   WindowRig rig;
   ASSERT_TRUE(rig.Ready());
+  bwtest::StoreTutorialDone();
   ASSERT_TRUE(rig.world.LoadScene("RealGame")) << rig.world.LastSceneError();
   rig.Frames(10);
   GameObject* bubbleObject = rig.world.FindObjectByPath("/HUD/SafeArea/Tutorial/Bubble");

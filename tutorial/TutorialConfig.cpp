@@ -1,0 +1,3 @@
+#include "tutorial/TutorialConfig.h"
+
+ENGINE_REGISTER_ASSET(Quillmere::Tutorial::TutorialConfig);
