@@ -1,6 +1,7 @@
 // The tutorial in the window: the speech bubble, the pointing hand on the HUD control it taps
-// and the world guide's arrows on the ground are drawn where their layout puts them; a frame of
-// them is written as a PNG for a person to look at.
+// and the world guide's arrows on the ground are drawn where their layout puts them, and so are
+// the finale card and the closing hint; a frame of them is written as a PNG for a person to look
+// at.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "platform/render/RgbaImage.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "tests/platform/window/WindowTestRig.h"
 #include "tutorial/TutorialBubble.h"
 #include "tutorial/TutorialHand.h"
@@ -104,6 +106,39 @@ TEST(TutorialInTheWindow, ShowsTheBubbleTheHandAndTheGroundArrowsWhereTheLayoutP
   EXPECT_GT(Changed(shown, hidden, panel), 0.8f) << "the bubble is not where its layout puts it";
   EXPECT_GT(Changed(shown, hidden, fist), 0.5f) << "the hand is not where its layout puts it";
   EXPECT_GT(Changed(shown, hidden, arrowOnScreen, 2), 0.5f) << "the arrow is not on the ground";
+}
+
+TEST(TutorialInTheWindow, TheFinaleCardAndTheClosingHintAreDrawnWhereTheLayoutPutsThem) {
+  WindowRig rig;
+  ASSERT_TRUE(rig.Ready());
+  bwtest::StoreTutorialDone();
+  ASSERT_TRUE(rig.world.LoadScene("RealGame")) << rig.world.LastSceneError();
+  rig.Frames(10);
+  GameObject* finale = rig.world.FindObjectByPath("/HUD/SafeArea/Tutorial/Finale");
+  GameObject* button = rig.world.FindObjectByPath("/HUD/SafeArea/Tutorial/Finale/Card/Button");
+  GameObject* title = rig.world.FindObjectByPath("/HUD/SafeArea/Tutorial/Finale/Card/Title");
+  GameObject* hint = rig.world.FindObjectByPath("/HUD/SafeArea/Tutorial/Hint");
+  ASSERT_TRUE(finale && button && title && hint);
+  EXPECT_FALSE(finale->ActiveSelf());
+  EXPECT_FALSE(hint->ActiveSelf());
+  auto draw = [&] {
+    rig.loop->Draw();
+    return rig.shared.renderer->ReadPixels();
+  };
+  const RgbaImage hidden = draw();
+  title->GetComponent<ui::Text>()->SetText("You did it!");
+  finale->SetActive(true);
+  hint->SetActive(true);
+  rig.Frames(2);
+  const RgbaImage shown = draw();
+  std::string error;
+  EXPECT_TRUE(render::WritePng(
+      (std::filesystem::temp_directory_path() / "bw-tutorial-finale.png").string(), shown, error))
+      << error;
+  const Vec2 buttonAt = OnScreen(*button->GetComponent<ui::RectTransform>(), {0.1f, 0.5f});
+  const Vec2 hintAt = OnScreen(*hint->GetComponent<ui::RectTransform>(), {0.03f, 0.1f});
+  EXPECT_GT(Changed(shown, hidden, buttonAt), 0.8f) << "the finale's button is not drawn";
+  EXPECT_GT(Changed(shown, hidden, hintAt), 0.8f) << "the hint box is not drawn";
 }
 
 }  // namespace
