@@ -61,8 +61,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults do nothing, and tell the world so, which then never calls them again for this
+  // component: an override must not call them.
+  virtual void Update() { ranInheritedPhase = true; }
+  virtual void LateUpdate() { ranInheritedPhase = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -74,10 +76,11 @@ class Component : public Object {
   bool enabled = true;
   bool awoken = false;
   bool started = false;
-  bool live = false;          // OnEnable ran and OnDisable has not
+  bool live = false;  // OnEnable ran and OnDisable has not
   bool destroyRequested = false;
   bool startQueued = false;
-  int updateSlot = -1;        // index in the world's update list, -1 when not listed
+  bool ranInheritedPhase = false;  // set by the default Update and LateUpdate
+  int updateSlot = -1;             // index in the world's update list, -1 when not listed
 };
 
 }  // namespace engine

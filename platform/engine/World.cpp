@@ -92,8 +92,8 @@ void World::StepWith(float scaledDt, float realDt) {
   ForEachSystem([&](System* s) { s->EndFrame(*this); });
 
   if (updateListHasHoles) {
-    std::erase(updateList, nullptr);
-    for (size_t i = 0; i < updateList.size(); ++i) updateList[i]->updateSlot = int(i);
+    std::erase_if(updateList, [](const UpdateEntry& e) { return !e.component; });
+    for (size_t i = 0; i < updateList.size(); ++i) updateList[i].component->updateSlot = int(i);
     updateListHasHoles = false;
   }
   ++time.frameCount;
@@ -131,13 +131,19 @@ void World::RunStarts() {
 void World::RunUpdates(bool late) {
   const size_t count = updateList.size();  // components listed during the pass wait a frame
   CollectOrder(count);
+  const uint8_t phase = late ? kInheritsLateUpdate : kInheritsUpdate;
   for (size_t k = 0; k < count; ++k) {
-    Component* c = updateList[order[k]];
+    const uint32_t slot = order[k];
+    if (updateList[slot].inherited & phase) continue;  // nothing to run, ever
+    Component* c = updateList[slot].component;
     if (!c || !c->live) continue;
+    c->ranInheritedPhase = false;
     if (late)
       c->LateUpdate();
     else
       c->Update();
+    // By index: the call may have listed other components, moving the list.
+    if (c->ranInheritedPhase) updateList[slot].inherited |= phase;
   }
 }
 
@@ -267,14 +273,14 @@ void World::QueueStart(Component& c) {
 void World::AddToUpdateList(Component& c) {
   if (c.updateSlot >= 0) return;
   c.updateSlot = int(updateList.size());
-  updateList.push_back(&c);
+  updateList.push_back({&c, 0});
   // The phase's permutation grows with the list, not later when a frame first needs the room.
   if (order.capacity() < updateList.capacity()) order.reserve(updateList.capacity());
 }
 
 void World::RemoveFromUpdateList(Component& c) {
   if (c.updateSlot < 0) return;
-  updateList[size_t(c.updateSlot)] = nullptr;
+  updateList[size_t(c.updateSlot)] = {};
   c.updateSlot = -1;
   updateListHasHoles = true;
 }

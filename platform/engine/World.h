@@ -241,7 +241,15 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects;
   std::vector<Handle> destroyQueue;  // objects and components
   std::vector<Handle> startQueue;
-  std::vector<Component*> updateList;
+  // A listed component, and the phases it was found to leave to Component's empty default:
+  // the list is walked every phase, and those are passed over without touching the component.
+  struct UpdateEntry {
+    Component* component = nullptr;
+    uint8_t inherited = 0;  // kInheritsUpdate | kInheritsLateUpdate
+  };
+  static constexpr uint8_t kInheritsUpdate = 1;
+  static constexpr uint8_t kInheritsLateUpdate = 2;
+  std::vector<UpdateEntry> updateList;
   std::vector<uint32_t> order;  // scratch permutation, reused every phase
   bool updateListHasHoles = false;
   std::vector<RoutineEntry> routines;

@@ -121,6 +121,41 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
   EXPECT_LT(pos("q.Start"), pos("q.Update"));
 }
 
+// Phases left to the defaults are passed over from the first frame on; the phases a component
+// does override keep running every frame, also while others are listed mid-phase (moving the
+// list) and after it was switched off and on again.
+class LateOnly final : public engine::Component {
+ public:
+  int lates = 0;
+
+ protected:
+  void LateUpdate() override { ++lates; }
+};
+class Plain final : public engine::Component {};
+
+TEST_F(Lifecycle, OverriddenPhasesRunEveryFrameBesideComponentsThatKeepTheDefaults) {
+  auto& go = world.CreateObject("A");
+  std::vector<LateOnly*> lates;
+  for (int i = 0; i < 5; ++i) {
+    go.AddComponent<Plain>();
+    lates.push_back(&go.AddComponent<LateOnly>());
+  }
+  auto& p = AddProbe(go, "p");
+  engine::GameObject& more = world.CreateObject("More", false);
+  for (int i = 0; i < 64; ++i) more.AddComponent<Plain>();
+  int frame = 0;
+  p.onUpdate = [&](Probe&) {
+    if (frame == 2) more.SetActive(true);  // many listed in the middle of the phase
+  };
+  for (; frame < 6; ++frame) world.Step(0.016f);
+  lates[0]->SetEnabled(false);
+  lates[0]->SetEnabled(true);
+  world.Step(0.016f);
+  EXPECT_EQ(p.updates, 7);
+  for (size_t i = 1; i < lates.size(); ++i) EXPECT_EQ(lates[i]->lates, 7) << i;
+  EXPECT_EQ(lates[0]->lates, 7) << "switched off and on between frames";
+}
+
 TEST_F(Lifecycle, TimeScaleZeroStopsScaledTimeButNotRealTime) {
   engine::Time::SetScale(0);
   world.Step(0.5f);
