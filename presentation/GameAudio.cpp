@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 #include <random>
 #include <span>
+#include <typeinfo>
 
 #include "actions/CampfireWarmthController.h"
 #include "core/DayCycleConfig.h"
@@ -412,8 +413,12 @@ void GameAudio::RouteOrphanSources() const {
 void GameAudio::RouteOrphansUnder(engine::Transform& node) const {
   engine::GameObject& go = node.GetGameObject();
   for (const auto& c : go.Components()) {
-    auto* source = dynamic_cast<engine::AudioSource*>(c.get());
-    if (!source || c->IsDestroyed() || &go == appAudioObject.Get()) continue;
+    // The type compared, not cast to: the sweep looks at every component of the scene, and
+    // AudioSource is final.
+    if (typeid(*c) != typeid(engine::AudioSource) || c->IsDestroyed() ||
+        &go == appAudioObject.Get())
+      continue;
+    auto* source = static_cast<engine::AudioSource*>(c.get());
     const engine::AudioMixerGroup& output = source->outputAudioMixerGroup;
     if (output && output.Mixer() == worldGroup.Mixer()) continue;
     source->outputAudioMixerGroup = worldGroup;
