@@ -38,17 +38,6 @@ namespace {
 using render::Rgba;
 using render::RgbaImage;
 
-// Share of the pixels of a square around `at` that differ clearly between two frames.
-float Changed(const RgbaImage& a, const RgbaImage& b, Vec2 at, int half = 4) {
-  int changed = 0, n = 0;
-  for (int dx = -half; dx <= half; ++dx)
-    for (int dy = -half; dy <= half; ++dy, ++n) {
-      const Rgba p = a.At(int(at.x) + dx, int(at.y) + dy), q = b.At(int(at.x) + dx, int(at.y) + dy);
-      changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30;
-    }
-  return float(changed) / float(n);
-}
-
 class GameplayScene : public testing::Test {
  protected:
   void SetUp() override {

@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "presentation/PupInteractionCoach.h"
+#include "tests/platform/window/PixelProbe.h"
 #include "tests/platform/window/WindowTestRig.h"
 #include "tutorial/TutorialBubble.h"
 #include "tests/support/ReturningPlayer.h"
@@ -23,22 +24,6 @@ using Quillmere::Recovered::PupInteractionCoach;
 using Quillmere::Tutorial::TutorialBubble;
 using render::Rgba;
 using render::RgbaImage;
-
-// Share of the pixels of a square around `at` that differ clearly between two frames.
-float Changed(const RgbaImage& a, const RgbaImage& b, Vec2 at, int half = 4) {
-  int changed = 0, n = 0;
-  for (int dx = -half; dx <= half; ++dx)
-    for (int dy = -half; dy <= half; ++dy, ++n) {
-      const Rgba p = a.At(int(at.x) + dx, int(at.y) + dy), q = b.At(int(at.x) + dx, int(at.y) + dy);
-      changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30;
-    }
-  return float(changed) / float(n);
-}
-
-Vec2 OnScreen(const ui::RectTransform& rect, Vec2 fraction) {
-  const ui::Rect r = rect.LocalRect();
-  return Vec2(rect.TransformPoint(r.Min() + r.Size() * fraction));
-}
 
 TEST(PupCoachInTheWindow, ItsBubbleIsDrawnWhereTheLayoutPutsItClearOfTheTutorialBubble) {
   WindowRig rig;

@@ -13,6 +13,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/platform/window/PixelProbe.h"
 #include "tests/platform/window/WindowTestRig.h"
 #include "tutorial/TutorialBubble.h"
 #include "tutorial/TutorialHand.h"
@@ -27,23 +28,6 @@ using Quillmere::Tutorial::TutorialBubble;
 using Quillmere::Tutorial::TutorialHand;
 using render::Rgba;
 using render::RgbaImage;
-
-// Share of the pixels of a square around `at` that differ clearly between two frames.
-float Changed(const RgbaImage& a, const RgbaImage& b, Vec2 at, int half = 4) {
-  int changed = 0, n = 0;
-  for (int dx = -half; dx <= half; ++dx)
-    for (int dy = -half; dy <= half; ++dy, ++n) {
-      const Rgba p = a.At(int(at.x) + dx, int(at.y) + dy), q = b.At(int(at.x) + dx, int(at.y) + dy);
-      changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30;
-    }
-  return float(changed) / float(n);
-}
-
-// The screen point of an overlay element's rectangle at a fraction of its size.
-Vec2 OnScreen(const ui::RectTransform& rect, Vec2 fraction) {
-  const ui::Rect r = rect.LocalRect();
-  return Vec2(rect.TransformPoint(r.Min() + r.Size() * fraction));
-}
 
 TEST(TutorialInTheWindow, ShowsTheBubbleTheHandAndTheGroundArrowsWhereTheLayoutPutsThem) {
   WindowRig rig;
