@@ -29,6 +29,28 @@ void ReserveManifolds(btCollisionDispatcher& dispatcher) {
   for (btPersistentManifold* m : made) dispatcher.releaseManifold(m);
 }
 
+// Overlapping pairs the broadphase has room for from the start, as many as stand-in proxies
+// this many can make (2,016). Its pair table otherwise grows the first time more bounds overlap
+// than ever before, which can be any warm frame (the family walking in among the trees). Bullet
+// sizes the table only as pairs come, so the room is made by adding that many pairs of stand-ins
+// and taking them away again; pairs are kept in the order they come, so the room changes none.
+constexpr int kReservedPairProxies = 64;
+
+void ReservePairs(btOverlappingPairCache& cache, btDispatcher& dispatcher) {
+  std::vector<btBroadphaseProxy> proxies(kReservedPairProxies);
+  for (int i = 0; i < kReservedPairProxies; ++i) {
+    proxies[size_t(i)].m_uniqueId = i + 1;
+    proxies[size_t(i)].m_collisionFilterGroup = 1;
+    proxies[size_t(i)].m_collisionFilterMask = 1;
+  }
+  for (size_t i = 0; i < proxies.size(); ++i)
+    for (size_t j = i + 1; j < proxies.size(); ++j)
+      cache.addOverlappingPair(&proxies[i], &proxies[j]);
+  for (size_t i = 0; i < proxies.size(); ++i)
+    for (size_t j = i + 1; j < proxies.size(); ++j)
+      cache.removeOverlappingPair(&proxies[i], &proxies[j], &dispatcher);
+}
+
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
@@ -57,6 +79,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 
 WorldState::WorldState(const PhysicsSettings& settings) : settings(settings) {
   world.setGravity(ToBt(settings.gravity));
+  // Before our filter, which reads the colliders behind real proxies.
+  ReservePairs(*broadphase.getOverlappingPairCache(), dispatcher);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   slots.reserve(64);
   queryStack.reserve(128);

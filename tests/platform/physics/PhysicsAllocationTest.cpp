@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -118,6 +119,38 @@ TEST(PhysicsAllocationTest, GameQueriesAndFixedStepsThroughTheEngineDoNotAllocat
     for (int i = 0; i < 60; ++i) frame();
     testsupport::BeginCountingAllocations();
     for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(testsupport::EndCountingAllocations(), 0);
+  }
+  btAlignedAllocSetCustom(nullptr, nullptr);
+}
+
+// More bounds overlapping than ever before in a warm world (the family walking in among the
+// trees' triggers) finds room for the pairs already there.
+TEST(PhysicsAllocationTest, MorePairsThanEverBeforeDoNotAllocate) {
+  if (!kCounting) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
+  btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+  {
+    PhysicsSettings weightless;
+    weightless.gravity = Vec3(0.0f);
+    PhysicsWorld world(weightless);
+    // Rows of triggers and of bodies in turn, far apart at first.
+    std::vector<ColliderId> board;
+    for (int k = 0; k < 32; ++k) {
+      const Vec3 away(float(k) * 5, 5, 0);
+      board.push_back((k / 4) % 2 ? AddFallingSphere(world, away)
+                                  : AddSphere(world, away, 0.5f, 0, true));
+    }
+    world.Step(0.02f);
+    world.Step(0.02f);  // warm, and no two bounds overlap
+    // A checkerboard standing up: diagonal neighbours' bounds overlap while the spheres stay
+    // apart (1.13 m between centres), so every trigger and body next to each other is a pair.
+    testsupport::BeginCountingAllocations();
+    for (size_t k = 0; k < board.size(); ++k) {
+      const int row = int(k) / 4;
+      const int column = int(k) % 4 * 2 + row % 2;
+      world.SetPose(board[k], {float(column) * 0.8f, 5 + float(row) * 0.8f, 0}, Quat(1, 0, 0, 0));
+    }
+    world.Step(0.02f);
     EXPECT_EQ(testsupport::EndCountingAllocations(), 0);
   }
   btAlignedAllocSetCustom(nullptr, nullptr);
