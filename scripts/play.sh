@@ -6,6 +6,10 @@
 # has passed, printing its summary.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# A player's build of its own: the game without the tests and without the developer tools (the
+# tutorial's skip key, the editor's coin and house commands), next to the test build in build/.
+BW_BUILD=${BW_BUILD:-$here/../build-play}
+BW_CONFIGURE_OPTIONS="-DBRINDLEWICK_DEV_TOOLS=OFF -DBRINDLEWICK_TESTS=OFF -DBRINDLEWICK_BENCH=OFF"
 source "$here/setup.sh"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   cmake --build "$BW_BUILD" -j "$(nproc)" --target brindlewick

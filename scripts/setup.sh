@@ -44,4 +44,6 @@ bw_configure() {
 
 bw_install_packages
 bw_comma_locale
-bw_configure
+# BW_CONFIGURE_OPTIONS: extra cache settings of the caller's build (play.sh's player build).
+# shellcheck disable=SC2086
+bw_configure ${BW_CONFIGURE_OPTIONS:-}
