@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/math/MathUtil.h"
+#include "platform/nav/NavAreas.h"
 #include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavMeshSet.h"
 
@@ -57,7 +58,14 @@ bool NavAgent::SyncMesh() {
 }
 
 void NavAgent::RefreshFilter() {
-  if (mesh) mesh->MakeFilter(areaMask, *filter);
+  // The filter follows from the area mask and the area costs alone: made again only when either
+  // changed since.
+  if (!mesh) return;
+  const uint32_t costs = NavAreas::CostsRevision();
+  if (filterMask == areaMask && filterCosts == costs) return;
+  mesh->MakeFilter(areaMask, *filter);
+  filterMask = areaMask;
+  filterCosts = costs;
 }
 
 void NavAgent::Bind(const Vec3& at) {

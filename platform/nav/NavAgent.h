@@ -88,6 +88,8 @@ class NavAgent {
   int meshAgentType = 0;
   std::unique_ptr<dtPathCorridor> corridor;
   std::unique_ptr<dtQueryFilter> filter;
+  int filterMask = 0;        // the area mask the filter was made for
+  uint32_t filterCosts = 0;  // NavAreas::CostsRevision() when it was made; 0 never
 
   bool enabled = false;
   bool onMesh = false;

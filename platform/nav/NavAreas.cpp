@@ -24,7 +24,13 @@ std::array<AreaEntry, NavAreas::kMaxAreas>& Areas() {
   return areas;
 }
 
+uint32_t costsRevision = 1;
+
 }  // namespace
+
+uint32_t NavAreas::CostsRevision() {
+  return costsRevision;
+}
 
 int NavAreas::GetAreaFromName(std::string_view name) {
   if (name.empty()) return -1;
@@ -44,7 +50,9 @@ float NavAreas::GetAreaCost(int area) {
 
 void NavAreas::SetAreaCost(int area, float cost) {
   // Detour's A* heuristic assumes no area is cheaper than plain distance.
-  if (IsValid(area)) Areas()[area].cost = std::max(1.0f, cost);
+  if (!IsValid(area)) return;
+  Areas()[area].cost = std::max(1.0f, cost);
+  ++costsRevision;
 }
 
 bool NavAreas::DefineArea(int area, std::string_view name, float cost) {
@@ -52,11 +60,13 @@ bool NavAreas::DefineArea(int area, std::string_view name, float cost) {
   const int existing = GetAreaFromName(name);
   if (existing >= 0 && existing != area) return false;
   Areas()[area] = {std::string(name), std::max(1.0f, cost)};
+  ++costsRevision;
   return true;
 }
 
 void NavAreas::ResetToDefaults() {
   Areas() = MakeDefaults();
+  ++costsRevision;
 }
 
 }  // namespace engine

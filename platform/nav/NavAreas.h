@@ -3,6 +3,7 @@
 // ("Walkable" 0, "Not Walkable" 1, "Jump" 2); the rest are free for user areas. Ground baked as
 // "Not Walkable" never becomes part of the mesh. Shared by every world, like project settings.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ class NavAreas {
   static int AreaMask(int area) { return IsValid(area) ? 1 << area : 0; }
   static bool IsValid(int area) { return area >= 0 && area < kMaxAreas; }
   static void ResetToDefaults();  // built-in areas only, default costs
+  // Goes up with every change of a cost, so a query filter made from the costs can tell it is
+  // still current.
+  static uint32_t CostsRevision();
 };
 
 }  // namespace engine

@@ -233,6 +233,31 @@ TEST_F(NavAgentTest, AgentWalksOnlyItsAreas) {
   EXPECT_LT(agent.Destination().z, 3.01f);
 }
 
+// A mask changed while the agent lives, after it has planned and stepped, takes effect at its
+// next plan.
+TEST_F(NavAgentTest, AnAgentPlansWithTheMaskItHasNow) {
+  NavMeshBuildInput input;
+  input.AddQuad(Vec3(0.0f), 10.0f, 3.0f, 0.0f, NavAreas::kWalkable);
+  input.AddQuad(Vec3(0.0f, 0.0f, 4.5f), 10.0f, 1.5f, 0.0f, NavAreas::kJump);  // a side strip
+  NavMeshBuildResult result = NavMeshBuilder::Build(input, {});
+  ASSERT_TRUE(result.mesh);
+  meshes.Put(std::move(result.mesh));
+  NavAgent& agent = Spawn(Vec3(-8.0f, 0.0f, 0.0f));
+  const Vec3 onTheStrip(8.0f, 0.0f, 5.0f);
+  ASSERT_TRUE(agent.SetDestination(onTheStrip));
+  crowd.Step(kDt);
+  EXPECT_GT(agent.Destination().z, 4.9f);
+
+  agent.areaMask = NavAreas::AreaMask(NavAreas::kWalkable);
+  crowd.Step(kDt);
+  ASSERT_TRUE(agent.SetDestination(onTheStrip));
+  EXPECT_LT(agent.Destination().z, 3.01f) << "the nearest walkable point";
+  agent.areaMask = kNavAllAreas;
+  crowd.Step(kDt);
+  ASSERT_TRUE(agent.SetDestination(onTheStrip));
+  EXPECT_GT(agent.Destination().z, 4.9f) << "the strip again";
+}
+
 TEST_F(NavAgentTest, ManyAgentsAmongObstaclesAllArrive) {
   NavMeshBuildInput input;
   navtest::AddHillyGround(input, 60.0f);
