@@ -28,7 +28,7 @@ void World::ForEachSystem(F&& f) {
 World::World(WorldOptions options) : previousCurrent(currentWorld) {
   if (options.orderSeed) {
     shuffle = true;
-    orderRng.seed(*options.orderSeed);
+    orderRng.Seed(*options.orderSeed);
   }
   persistent = std::make_unique<Scene>("DontDestroyOnLoad");
   persistent->loaded = true;
@@ -104,7 +104,7 @@ void World::StepWith(float scaledDt, float realDt) {
 void World::CollectOrder(size_t count) {
   order.resize(count);
   for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
-  if (shuffle) std::shuffle(order.begin(), order.end(), orderRng);
+  if (shuffle) orderRng.Shuffle(std::span<uint32_t>(order));
 }
 
 void World::RunStarts() {
@@ -113,7 +113,7 @@ void World::RunStarts() {
   while (begin < startQueue.size()) {
     const size_t end = startQueue.size();
     if (shuffle)
-      std::shuffle(startQueue.begin() + long(begin), startQueue.begin() + long(end), orderRng);
+      orderRng.Shuffle(std::span<Handle>(startQueue).subspan(begin, end - begin));
     for (size_t i = begin; i < end; ++i) {
       auto* c = static_cast<Component*>(Object::Resolve(startQueue[i]));
       if (!c) continue;
@@ -209,7 +209,7 @@ void World::ActivateSubtree(GameObject& root) {
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
       if ((*it)->GetGameObject().activeSelf) stack.push_back(&(*it)->GetGameObject());
   }
-  if (shuffle) std::shuffle(comps.begin(), comps.end(), orderRng);
+  if (shuffle) orderRng.Shuffle(std::span<Handle>(comps));
   for (Handle h : comps) {
     auto* c = static_cast<Component*>(Object::Resolve(h));
     if (c && !c->awoken && c->owner->activeInHierarchy && !c->destroyRequested) AwakeComponent(*c);

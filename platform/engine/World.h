@@ -23,6 +23,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/OrderShuffle.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Signal.h"
@@ -230,7 +231,7 @@ class World {
   double fixedAccumulator = 0;
   bool inFrame = false;
   bool quitRequested = false;
-  std::mt19937 orderRng;
+  OrderShuffle orderRng;
   bool shuffle = false;
   std::vector<std::unique_ptr<ActivationScratch>> activationScratch;
   size_t activationDepth = 0;
