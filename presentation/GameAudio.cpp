@@ -406,24 +406,21 @@ void GameAudio::SetParam(const std::string& name, bool on) const {
 
 void GameAudio::RouteOrphanSources() const {
   if (!worldGroup) return;
-  // The director's own scene, walked by recursion: the sweep allocates nothing.
-  for (engine::Transform* root : GetGameObject().GetScene().Roots()) RouteOrphansUnder(*root);
-}
-
-void GameAudio::RouteOrphansUnder(engine::Transform& node) const {
-  engine::GameObject& go = node.GetGameObject();
-  for (const auto& c : go.Components()) {
-    // The type compared, not cast to: the sweep looks at every component of the scene, and
-    // AudioSource is final.
-    if (typeid(*c) != typeid(engine::AudioSource) || c->IsDestroyed() ||
-        &go == appAudioObject.Get())
-      continue;
-    auto* source = static_cast<engine::AudioSource*>(c.get());
+  // Every source of the director's own scene: the few sources that exist, each looked up to its
+  // root, rather than every component of the scene. The sweep allocates nothing.
+  const std::vector<engine::Transform*>& roots = GetGameObject().GetScene().Roots();
+  const engine::GameObject* app = appAudioObject.Get();
+  for (engine::AudioSource* source : engine::AudioSource::All()) {
+    if (!source->HasGameObject() || source->IsDestroyed()) continue;
+    const engine::GameObject& go = source->GetGameObject();
+    if (&go == app) continue;
+    const engine::Transform* root = &go.GetTransform();
+    while (root->Parent()) root = root->Parent();
+    if (std::find(roots.begin(), roots.end(), root) == roots.end()) continue;
     const engine::AudioMixerGroup& output = source->outputAudioMixerGroup;
     if (output && output.Mixer() == worldGroup.Mixer()) continue;
     source->outputAudioMixerGroup = worldGroup;
   }
-  for (engine::Transform* child : node.Children()) RouteOrphansUnder(*child);
 }
 
 }  // namespace Quillmere::Recovered

@@ -212,7 +212,6 @@ class GameAudio final : public engine::Component {
   void ApplySettings(bool force);
   void SetParam(const std::string& name, bool on) const;
   void RouteOrphanSources() const;
-  void RouteOrphansUnder(engine::Transform& node) const;
   const engine::AudioClip* ClipFor(Track track) const;
   float Draw(float a, float b);
   float DrawIn(const engine::Vec2& range);

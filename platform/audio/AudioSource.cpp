@@ -1,5 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
+#include <vector>
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -10,6 +12,32 @@
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(engine::AudioSource);
+
+namespace {
+
+std::vector<AudioSource*>& Instances() {
+  static std::vector<AudioSource*> instances;
+  return instances;
+}
+
+}  // namespace
+
+AudioSource::AudioSource() : instanceSlot(Instances().size()) {
+  Instances().push_back(this);
+}
+
+AudioSource::~AudioSource() {
+  // The last one takes this one's place, so leaving costs the same however many there are.
+  std::vector<AudioSource*>& instances = Instances();
+  AudioSource* last = instances.back();
+  instances[instanceSlot] = last;
+  last->instanceSlot = instanceSlot;
+  instances.pop_back();
+}
+
+std::span<AudioSource* const> AudioSource::All() {
+  return Instances();
+}
 
 bool AudioSource::CanPlay() const {
   if (IsActiveAndEnabled()) return true;

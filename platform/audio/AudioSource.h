@@ -3,6 +3,8 @@
 // object's position. While enabled it is heard through its world's AudioSystem; disabling it
 // stops it, and enabling it again with playOnAwake set starts its clip afresh.
 
+#include <span>
+
 #include "platform/audio/AudioSourceState.h"
 #include "platform/engine/Component.h"
 
@@ -10,6 +12,13 @@ namespace engine {
 
 class AudioSource final : public Component, public AudioSourceState {
  public:
+  AudioSource();
+  ~AudioSource() override;
+
+  // Every audio source in existence, attached or not, in no particular order: a sweep over the
+  // sources of a scene reads these few instead of every component of the scene.
+  static std::span<AudioSource* const> All();
+
   template <class V>
   void Fields(V& v) {
     v("clip", clip);
@@ -40,6 +49,8 @@ class AudioSource final : public Component, public AudioSourceState {
 
  private:
   bool CanPlay() const;
+
+  size_t instanceSlot;  // where this source is in All()
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& GetGameObject() const { return *owner; }
+  bool HasGameObject() const { return owner != nullptr; }  // false until added to one
   Transform& GetTransform() const;
   World& GetWorld() const;
   std::string DebugName() const override;  // "ObjectName (TypeName)"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "actions/CampfireWarmthController.h"
@@ -283,3 +284,39 @@ TEST_F(GameAudioTest, TheSwitchesMuteTheirGroupsWithinAQuarterSecond) {
 }
 
 }  // namespace
+
+// Stray sources of the director's scene are sent to the world group, wherever they sit (on an
+// inactive object, switched off, made after the start); those of the mixer already, of another
+// scene and not yet on an object are left as they are.
+TEST_F(GameAudioTest, StraySourcesOfItsOwnSceneGoToTheWorldGroup) {
+  audio->worldGroup = mixer->FindGroup("Ambience");
+  const engine::AudioMixerGroup sfx = mixer->FindGroup("SFX");
+  AudioSource* stray = Source("Stray");
+  AudioSource* own = Source("OwnGroup");
+  own->outputAudioMixerGroup = sfx;
+  engine::GameObject& hidden = world.CreateObject("Hidden", false);
+  engine::GameObject& deep = world.CreateObject("Deep");
+  deep.GetTransform().SetParent(&hidden.GetTransform(), false);
+  auto& underInactive = deep.AddComponent<AudioSource>();
+  AudioSource* switchedOff = Source("Off");
+  switchedOff->SetEnabled(false);
+  engine::Scene& elsewhere = world.CreateScene("Elsewhere");
+  auto& otherScene = world.CreateObject("Other", true, &elsewhere).AddComponent<AudioSource>();
+  auto loose = std::make_unique<AudioSource>();
+
+  root->SetActive(true);
+  Run(0.1f);
+  EXPECT_EQ(stray->outputAudioMixerGroup, audio->worldGroup);
+  EXPECT_EQ(underInactive.outputAudioMixerGroup, audio->worldGroup);
+  EXPECT_EQ(switchedOff->outputAudioMixerGroup, audio->worldGroup);
+  EXPECT_EQ(own->outputAudioMixerGroup, sfx) << "already on the mixer";
+  EXPECT_FALSE(otherScene.outputAudioMixerGroup) << "another scene's";
+  EXPECT_FALSE(loose->outputAudioMixerGroup);
+
+  // A source added later is found by the next sweep, two seconds on.
+  AudioSource* late = Source("Late");
+  Run(1);
+  EXPECT_FALSE(late->outputAudioMixerGroup);
+  Run(1.5f);
+  EXPECT_EQ(late->outputAudioMixerGroup, audio->worldGroup);
+}
