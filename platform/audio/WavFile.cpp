@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -94,8 +95,20 @@ WavLoadResult DecodeWav(std::string name, std::span<const uint8_t> bytes, std::s
 WavLoadResult LoadWavFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(path.string(), "file not found or unreadable");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  // Read in large blocks, not a character at a time: the game loads megabytes of sound at
+  // start-up.
+  std::vector<uint8_t> bytes;
+  std::error_code sizeUnknown;
+  if (const auto size = std::filesystem::file_size(path, sizeUnknown); !sizeUnknown)
+    bytes.reserve(size_t(size));
+  constexpr size_t kBlock = size_t(1) << 16;
+  for (;;) {
+    const size_t used = bytes.size();
+    bytes.resize(used + kBlock);
+    in.read(reinterpret_cast<char*>(bytes.data() + used), std::streamsize(kBlock));
+    bytes.resize(used + size_t(in.gcount()));
+    if (!in) break;
+  }
   return DecodeWav(path.stem().string(), bytes, path.string());
 }
 

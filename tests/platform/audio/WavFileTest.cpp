@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,21 @@ TEST(WavFile, LoadsFromDiskNamedAfterTheFile) {
   WavLoadResult r = LoadWavFile(path);
   ASSERT_TRUE(r) << r.error;
   EXPECT_EQ(r.samples->Name(), "wood_toss_01");
+
+  // A sound longer than the blocks the file is read in (and not a whole number of them) comes
+  // in whole, to its last sample.
+  WavSpec longSound;
+  longSound.samples.resize(100'003);
+  for (size_t i = 0; i < longSound.samples.size(); ++i) longSound.samples[i] = int16_t(i * 7);
+  const auto longPath = dir / "long.wav";
+  const auto longBytes = MakeWav(longSound);
+  std::ofstream(longPath, std::ios::binary)
+      .write(reinterpret_cast<const char*>(longBytes.data()), std::streamsize(longBytes.size()));
+  WavLoadResult whole = LoadWavFile(longPath);
+  ASSERT_TRUE(whole) << whole.error;
+  const std::span<const int16_t> read = whole.samples->Samples();
+  EXPECT_TRUE(std::equal(read.begin(), read.end(), longSound.samples.begin(),
+                         longSound.samples.end()));
 
   WavLoadResult missing = LoadWavFile(dir / "nope.wav");
   EXPECT_FALSE(missing);
