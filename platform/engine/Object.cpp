@@ -7,11 +7,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-  uint32_t nextFree = UINT32_MAX;
-};
+using Slot = detail::ObjectSlot;
 
 // Main-thread only, like everything that touches engine objects.
 struct ObjectTable {
@@ -26,6 +22,8 @@ struct ObjectTable {
     } else {
       index = uint32_t(slots.size());
       slots.push_back(Slot{});
+      detail::objectSlots = slots.data();
+      detail::objectSlotCount = slots.size();
     }
     slots[index].object = object;
     return Handle{index, slots[index].generation};
@@ -39,12 +37,6 @@ struct ObjectTable {
     if (++slot.generation == 0) slot.generation = 1;
     slot.nextFree = firstFree;
     firstFree = h.index;
-  }
-
-  Object* Resolve(Handle h) const {
-    if (h.generation == 0 || h.index >= slots.size()) return nullptr;
-    const Slot& slot = slots[h.index];
-    return slot.generation == h.generation ? slot.object : nullptr;
   }
 };
 
@@ -60,8 +52,6 @@ ObjectTable& Table() {
 Object::Object() : handle(Table().Add(this)) {}
 
 Object::~Object() { Table().Remove(handle); }
-
-Object* Object::Resolve(Handle h) { return Table().Resolve(h); }
 
 std::string Object::DebugName() const { return typeid(*this).name(); }
 

@@ -5,6 +5,7 @@
 // a generation. A slot's generation moves on when its object dies, so a handle to a dead object
 // reads as empty instead of dangling, and no identity is ever handed out twice in a process.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,20 @@ struct Handle {
   friend bool operator==(Handle, Handle) = default;
 };
 
+class Object;
+
+namespace detail {
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+  uint32_t nextFree = UINT32_MAX;
+};
+// The object table's slots as Object.cpp last left them, so a look-up (every Ref read) is
+// inlined where it is made instead of being a call.
+inline const ObjectSlot* objectSlots = nullptr;
+inline size_t objectSlotCount = 0;
+}  // namespace detail
+
 class Object {
  public:
   Object();
@@ -29,7 +44,12 @@ class Object {
   uint64_t InstanceId() const { return handle.Id(); }
   virtual std::string DebugName() const;  // for logs: "Campfire (CampfireWarmthController)"
 
-  static Object* Resolve(Handle h);  // nullptr once the object is gone
+  // nullptr once the object is gone
+  static Object* Resolve(Handle h) {
+    if (h.generation == 0 || h.index >= detail::objectSlotCount) return nullptr;
+    const detail::ObjectSlot& slot = detail::objectSlots[h.index];
+    return slot.generation == h.generation ? slot.object : nullptr;
+  }
 
  private:
   Handle handle;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "Probe.h"
 
@@ -44,4 +45,21 @@ TEST(Ref, IdentitiesAreUniqueAcrossManyCreateDestroyCycles) {
     world.Destroy(go);
     world.FlushDestroyed();
   }
+}
+
+// Look-ups are inlined at every read: they must follow the table as it grows and reuses slots.
+TEST(Ref, ResolvesThroughTheTablesGrowthAndItsReusedSlots) {
+  engine::World world;
+  auto& first = world.CreateObject("First");
+  engine::Ref<engine::GameObject> firstRef(first);
+  std::vector<engine::Ref<engine::GameObject>> many;
+  for (int i = 0; i < 5000; ++i) many.emplace_back(&world.CreateObject("Many"));
+  EXPECT_EQ(firstRef.Get(), &first);
+  EXPECT_EQ(many.back()->Name(), "Many");
+  for (auto& ref : many) world.Destroy(*ref);
+  world.FlushDestroyed();
+  for (const auto& ref : many) EXPECT_FALSE(ref);
+  auto& again = world.CreateObject("Again");  // takes a freed slot, under a new identity
+  EXPECT_EQ(engine::Ref<engine::GameObject>(again).Get(), &again);
+  EXPECT_EQ(firstRef.Get(), &first);
 }
