@@ -30,7 +30,6 @@
 #include "platform/ui/RectTransform.h"
 #include "tests/platform/window/PixelProbe.h"
 #include "tests/platform/window/WindowTestRig.h"
-#include "tests/support/ReturningPlayer.h"
 
 namespace windowtest {
 namespace {
@@ -42,8 +41,7 @@ class GameplayScene : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(rig.Ready());
-    bwtest::StoreTutorialDone();
-    ASSERT_TRUE(rig.world.LoadScene("RealGame")) << rig.world.LastSceneError();
+    ASSERT_TRUE(rig.LoadGameAsReturningPlayer()) << rig.world.LastSceneError();
     rig.Frames(30);
     camera = Camera::Main(rig.world);
     ASSERT_NE(camera, nullptr);

@@ -13,7 +13,6 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/platform/window/WindowTestRig.h"
-#include "tests/support/ReturningPlayer.h"
 
 namespace windowtest {
 namespace {
@@ -39,8 +38,7 @@ class HousesInTheWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(rig.Ready());
-    bwtest::StoreTutorialDone();
-    ASSERT_TRUE(rig.world.LoadScene("RealGame")) << rig.world.LastSceneError();
+    ASSERT_TRUE(rig.LoadGameAsReturningPlayer()) << rig.world.LastSceneError();
     rig.Frames(10);
     manager = rig.world.FindFirstObjectByType<HouseManager>();
     ui = rig.world.FindFirstObjectByType<HouseUIController>();

@@ -15,7 +15,6 @@
 #include "tests/platform/window/PixelProbe.h"
 #include "tests/platform/window/WindowTestRig.h"
 #include "tutorial/TutorialBubble.h"
-#include "tests/support/ReturningPlayer.h"
 
 namespace windowtest {
 namespace {
@@ -28,8 +27,7 @@ using render::RgbaImage;
 TEST(PupCoachInTheWindow, ItsBubbleIsDrawnWhereTheLayoutPutsItClearOfTheTutorialBubble) {
   WindowRig rig;
   ASSERT_TRUE(rig.Ready());
-  bwtest::StoreTutorialDone();
-  ASSERT_TRUE(rig.world.LoadScene("RealGame")) << rig.world.LastSceneError();
+  ASSERT_TRUE(rig.LoadGameAsReturningPlayer()) << rig.world.LastSceneError();
   rig.Frames(10);
   GameObject* coachObject = rig.world.FindObjectByPath("/HUD/SafeArea/PupCoach");
   GameObject* tutorialObject = rig.world.FindObjectByPath("/HUD/SafeArea/Tutorial/Bubble");

@@ -18,7 +18,6 @@
 #include "tutorial/TutorialBubble.h"
 #include "tutorial/TutorialHand.h"
 #include "tutorial/TutorialWorldGuide.h"
-#include "tests/support/ReturningPlayer.h"
 
 namespace windowtest {
 namespace {
@@ -32,8 +31,7 @@ using render::RgbaImage;
 TEST(TutorialInTheWindow, ShowsTheBubbleTheHandAndTheGroundArrowsWhereTheLayoutPutsThem) {
   WindowRig rig;
   ASSERT_TRUE(rig.Ready());
-  bwtest::StoreTutorialDone();
-  ASSERT_TRUE(rig.world.LoadScene("RealGame")) << rig.world.LastSceneError();
+  ASSERT_TRUE(rig.LoadGameAsReturningPlayer()) << rig.world.LastSceneError();
   rig.Frames(10);
   GameObject* bubbleObject = rig.world.FindObjectByPath("/HUD/SafeArea/Tutorial/Bubble");
   GameObject* handObject = rig.world.FindObjectByPath("/HUD/SafeArea/Tutorial/Hand");
@@ -95,8 +93,7 @@ TEST(TutorialInTheWindow, ShowsTheBubbleTheHandAndTheGroundArrowsWhereTheLayoutP
 TEST(TutorialInTheWindow, TheFinaleCardAndTheClosingHintAreDrawnWhereTheLayoutPutsThem) {
   WindowRig rig;
   ASSERT_TRUE(rig.Ready());
-  bwtest::StoreTutorialDone();
-  ASSERT_TRUE(rig.world.LoadScene("RealGame")) << rig.world.LastSceneError();
+  ASSERT_TRUE(rig.LoadGameAsReturningPlayer()) << rig.world.LastSceneError();
   rig.Frames(10);
   GameObject* finale = rig.world.FindObjectByPath("/HUD/SafeArea/Tutorial/Finale");
   GameObject* button = rig.world.FindObjectByPath("/HUD/SafeArea/Tutorial/Finale/Card/Button");

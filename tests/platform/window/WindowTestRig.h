@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/window/GameLoop.h"
 #include "platform/window/Window.h"
+#include "tests/support/ReturningPlayer.h"
 
 namespace windowtest {
 
@@ -73,6 +74,12 @@ class WindowRig {
     ui::Screen::Reset();
   }
   bool Ready() const { return loop != nullptr; }
+
+  // The shipped gameplay scene as a returning player sees it: the tutorial already done.
+  bool LoadGameAsReturningPlayer() {
+    bwtest::StoreTutorialDone();
+    return world.LoadScene("RealGame");
+  }
 
   // Steps `count` frames of a fixed dt through the loop (events, step, draw).
   bool Frames(int count = 1) {
