@@ -408,8 +408,7 @@ int PhysicsWorld::Step(float scaledDeltaTime) {
       slot.velocityBeforeStep =
           slot.motion == Motion::Static ? Vec3(0.0f) : ToVec3(slot.object->getLinearVelocity());
     }
-    // Zero substeps: Bullet runs exactly one step of this length, without its own clock.
-    state->world.stepSimulation(btScalar(fixedStep), 0, btScalar(fixedStep));
+    state->world.StepOnce(btScalar(fixedStep));
     state->contacts.Collect(*state);
     state->accumulator -= fixedStep;
     ++steps;

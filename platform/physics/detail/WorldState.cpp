@@ -132,7 +132,7 @@ void WorldState::Link(ColliderSlot& slot) {
   int group = int(uint32_t{1} << slot.layer);
   int mask = int(matrix.Row(slot.layer));
   if (slot.hasBody && !slot.body.detectCollisions) group = mask = 0;
-  world.addRigidBody(slot.object.get(), group, mask);
+  world.AddBody(*slot.object, group, mask);
   slot.inWorld = true;
 }
 
@@ -224,7 +224,7 @@ void WorldState::PlaceObject(ColliderSlot& slot) {
   // simply is at the new place.
   if (slot.motion != Motion::Kinematic) body.setInterpolationWorldTransform(transform);
   if (slot.motion == Motion::Dynamic) body.activate(true);
-  if (slot.inWorld) world.updateSingleAabb(&body);
+  if (slot.inWorld) world.RefreshBounds(body);
 }
 
 void WorldState::ReadBackPose(const ColliderSlot& slot, Vec3& position, Quat& rotation) const {

@@ -10,6 +10,7 @@
 #include "platform/physics/LayerCollisionMatrix.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/detail/ContactTracker.h"
+#include "platform/physics/detail/SteppedWorld.h"
 
 namespace engine::detail {
 
@@ -100,7 +101,7 @@ class WorldState {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  SteppedWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
   ContactTracker contacts;
   // Reused by overlap queries so that they do not allocate.

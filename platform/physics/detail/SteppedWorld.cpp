@@ -1,0 +1,102 @@
+#include "platform/physics/detail/SteppedWorld.h"
+
+namespace engine::detail {
+namespace {
+
+// Bullet counts every change to an object's transform or shape in its update revision; bounds
+// computed at the revision the object has now are still its bounds.
+void MarkBoundsAt(btCollisionObject& object, int revision) {
+  object.setUserIndex2(revision);
+}
+
+bool BoundsCurrent(const btCollisionObject& object) {
+  return object.getUserIndex2() == object.getUpdateRevisionInternal();
+}
+
+}  // namespace
+
+void SteppedWorld::AddBody(btRigidBody& body, int group, int mask) {
+  addRigidBody(&body, group, mask);
+  // A new proxy is made from the bare shape bounds, without the contact margin that
+  // updateSingleAabb adds: not yet the bounds a step would set.
+  MarkBoundsAt(body, body.getUpdateRevisionInternal() - 1);
+}
+
+void SteppedWorld::RefreshBounds(btCollisionObject& object) {
+  updateSingleAabb(&object);
+  MarkBoundsAt(object, object.getUpdateRevisionInternal());
+}
+
+void SteppedWorld::updateAabbs() {
+  // As Bullet's own, except that an object that cannot have moved since its bounds were last
+  // worked out hands the broadphase the very same bounds again instead of computing them anew:
+  // the broadphase still sees every object each step, which keeps its trees as they would be.
+  // Dynamic bodies are moved by the step itself (and sweep), so theirs are always computed.
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject& object = *m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !object.isActive()) continue;
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    const bool unmoved = object.isStaticOrKinematicObject() && BoundsCurrent(object);
+    const btVector3 low = proxy->m_aabbMin;
+    const btVector3 high = proxy->m_aabbMax;
+    // Bullet refuses oversized bounds of a moving object with a warning; let it decide.
+    if (unmoved && (object.isStaticObject() || (high - low).length2() < btScalar(1e12))) {
+      m_broadphasePairCache->setAabb(proxy, low, high, m_dispatcher1);
+    } else {
+      RefreshBounds(object);
+    }
+  }
+}
+
+bool SteppedWorld::NothingToSolve() const {
+  if (m_constraints.size() > 0 || m_actions.size() > 0 || m_internalPreTickCallback ||
+      m_internalTickCallback || m_predictiveManifolds.size() > 0 || m_debugDrawer) {
+    return false;
+  }
+  if (m_dispatcher1->getNumManifolds() > 0 ||
+      m_broadphasePairCache->getOverlappingPairCache()->getNumOverlappingPairs() > 0) {
+    return false;
+  }
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) return false;
+  return true;
+}
+
+void SteppedWorld::StepOnce(btScalar seconds) {
+  if (!NothingToSolve()) {
+    stepSimulation(seconds, 0, seconds);
+    return;
+  }
+  // Nothing dynamic and no pair: of Bullet's step only the kinematic bodies' sweep starts and
+  // the broadphase's own bookkeeping (its trees, which later queries and pairs walk) change
+  // anything; gravity, motion prediction, the narrow phase, islands, the solver and the
+  // integration would each find nothing to work on.
+  m_fixedTimeStep = 0;
+  m_localTime = m_latencyMotionStateInterpolation ? 0 : seconds;
+  saveKinematicState(seconds);
+  btDispatcherInfo& info = getDispatchInfo();
+  info.m_timeStep = seconds;
+  info.m_stepCount = 0;
+  info.m_debugDraw = getDebugDrawer();
+  updateAabbs();
+  computeOverlappingPairs();
+  // Refreshed bounds can still bring a pair (a proxy coming back from the resting tree meets
+  // a trigger): then the step goes on as Bullet's does from here.
+  if (m_broadphasePairCache->getOverlappingPairCache()->getNumOverlappingPairs() > 0)
+    FinishStep(seconds);
+}
+
+void SteppedWorld::FinishStep(btScalar seconds) {
+  m_dispatcher1->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(),
+                                           getDispatchInfo(), m_dispatcher1);
+  calculateSimulationIslands();
+  getSolverInfo().m_timeStep = seconds;
+  solveConstraints(getSolverInfo());
+  integrateTransforms(seconds);
+  updateActions(seconds);
+  updateActivationState(seconds);
+  synchronizeMotionStates();
+  clearForces();
+}
+
+}  // namespace engine::detail

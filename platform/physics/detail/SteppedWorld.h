@@ -1,0 +1,28 @@
+#pragma once
+// Bullet's dynamics world, stepped one fixed step at a time, with the same results as its own
+// stepSimulation but less work where a step provably has none to do.
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine::detail {
+
+class SteppedWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // One step of `seconds`, exactly as stepSimulation(seconds, 0, seconds).
+  void StepOnce(btScalar seconds);
+
+  // addRigidBody and updateSingleAabb, keeping track of whose broadphase bounds are up to date.
+  // The world keeps each object's user index 2 for this.
+  void AddBody(btRigidBody& body, int group, int mask);
+  void RefreshBounds(btCollisionObject& object);
+
+  void updateAabbs() override;
+
+ private:
+  bool NothingToSolve() const;
+  void FinishStep(btScalar seconds);
+};
+
+}  // namespace engine::detail
