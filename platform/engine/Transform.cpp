@@ -119,11 +119,6 @@ void Transform::RefreshWorldPose() const {
   ++worldPoseVersion;
 }
 
-uint64_t Transform::WorldPoseVersion() const {
-  RefreshWorldPose();
-  return worldPoseVersion;
-}
-
 // A write of the value already there is no change: everything under it keeps its pose.
 void Transform::SetLocalPosition(const Vec3& p) {
   if (std::memcmp(&p, &localPosition, sizeof p) == 0) return;
@@ -152,18 +147,8 @@ void Transform::SetLocalEulerAngles(const Vec3& d) {
   MarkWorldPoseStale();
 }
 
-Vec3 Transform::Position() const {
-  RefreshWorldPose();
-  return worldPosition;
-}
-
 void Transform::SetPosition(const Vec3& p) {
   SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
-}
-
-Quat Transform::Rotation() const {
-  RefreshWorldPose();
-  return worldRotation;
 }
 
 void Transform::SetRotation(const Quat& q) {
@@ -180,11 +165,6 @@ void Transform::SetEulerAngles(const Vec3& d) {
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   SetPosition(p);
   SetRotation(q);
-}
-
-Vec3 Transform::LossyScale() const {
-  RefreshWorldPose();
-  return worldScale;
 }
 
 Vec3 Transform::Forward() const {

@@ -49,18 +49,31 @@ class Transform final : public Object {
   Vec3 LocalEulerAngles() const;  // degrees, each in [0, 360)
   void SetLocalEulerAngles(const Vec3& degrees);
 
-  // World pose
-  Vec3 Position() const;
+  // World pose (read inline: a cached pose is one branch away, read every frame by most things)
+  Vec3 Position() const {
+    if (worldPoseStale) RefreshWorldPose();
+    return worldPosition;
+  }
   void SetPosition(const Vec3& worldPosition);
-  Quat Rotation() const;
+  Quat Rotation() const {
+    if (worldPoseStale) RefreshWorldPose();
+    return worldRotation;
+  }
   void SetRotation(const Quat& worldRotation);
   Vec3 EulerAngles() const;
   void SetEulerAngles(const Vec3& degrees);
   void SetPositionAndRotation(const Vec3& p, const Quat& q);
-  Vec3 LossyScale() const;  // approximate under rotated non-uniform parents, as in any engine
+  // Approximate under rotated non-uniform parents, as in any engine.
+  Vec3 LossyScale() const {
+    if (worldPoseStale) RefreshWorldPose();
+    return worldScale;
+  }
   // Changes whenever the world pose may have changed (this transform's or a parent's local pose,
   // or the parent itself), so a mirror of the pose (physics) can skip what did not move.
-  uint64_t WorldPoseVersion() const;
+  uint64_t WorldPoseVersion() const {
+    if (worldPoseStale) RefreshWorldPose();
+    return worldPoseVersion;
+  }
 
   Vec3 Forward() const;
   Vec3 Right() const;

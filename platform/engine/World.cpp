@@ -132,9 +132,18 @@ void World::RunUpdates(bool late) {
   const size_t count = updateList.size();  // components listed during the pass wait a frame
   CollectOrder(count);
   const uint8_t phase = late ? kInheritsLateUpdate : kInheritsUpdate;
+  // Slots with nothing to run in this phase, ever, leave the order first, without a branch each
+  // (most slots are such, in no pattern a branch could learn). Only a slot's own call marks it,
+  // and each slot comes once, so the pass runs exactly what checking each in turn would.
+  runnable.resize(count);
+  size_t runs = 0;
   for (size_t k = 0; k < count; ++k) {
     const uint32_t slot = order[k];
-    if (updateList[slot].inherited & phase) continue;  // nothing to run, ever
+    runnable[runs] = slot;
+    runs += (updateList[slot].inherited & phase) == 0;
+  }
+  for (size_t k = 0; k < runs; ++k) {
+    const uint32_t slot = runnable[k];
     Component* c = updateList[slot].component;
     if (!c || !c->live) continue;
     c->ranInheritedPhase = false;
@@ -275,7 +284,10 @@ void World::AddToUpdateList(Component& c) {
   c.updateSlot = int(updateList.size());
   updateList.push_back({&c, 0});
   // The phase's permutation grows with the list, not later when a frame first needs the room.
-  if (order.capacity() < updateList.capacity()) order.reserve(updateList.capacity());
+  if (order.capacity() < updateList.capacity()) {
+    order.reserve(updateList.capacity());
+    runnable.reserve(updateList.capacity());
+  }
 }
 
 void World::RemoveFromUpdateList(Component& c) {

@@ -251,7 +251,8 @@ class World {
   static constexpr uint8_t kInheritsUpdate = 1;
   static constexpr uint8_t kInheritsLateUpdate = 2;
   std::vector<UpdateEntry> updateList;
-  std::vector<uint32_t> order;  // scratch permutation, reused every phase
+  std::vector<uint32_t> order;     // scratch permutation, reused every phase
+  std::vector<uint32_t> runnable;  // the slots of the permutation that run in the phase
   bool updateListHasHoles = false;
   std::vector<RoutineEntry> routines;
   uint64_t nextRoutineId = 1;
