@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/BulletMath.h"
@@ -11,11 +12,17 @@
 namespace engine {
 
 using detail::ColliderSlot;
+using detail::RayMemo;
 using detail::ToBt;
 using detail::ToVec3;
 using detail::WorldState;
 
 namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 // Bullet needs finite rays; the game's world is a few hundred metres across.
 constexpr float kMaxRayLength = 10000.0f;
@@ -241,11 +248,22 @@ std::optional<PhysicsRayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec
 
 int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                              LayerMask mask, std::span<PhysicsRayHit> hits) const {
+  RayMemo& memo = state->lastRayAll;
+  if (memo.valid && memo.revision == state->revision && SameBits(memo.origin, origin) &&
+      SameBits(memo.direction, direction) && SameBits(memo.maxDistance, maxDistance) &&
+      memo.mask == mask.bits && memo.capacity == hits.size()) {
+    std::copy_n(memo.hits.begin(), memo.count, hits.begin());
+    return memo.count;
+  }
   const std::optional<Ray> ray = MakeRay(origin, direction, maxDistance);
   if (!ray || mask.bits == 0 || hits.empty()) return 0;
   AllHitsCallback callback(*state, *ray, mask, hits);
   RayTest(*state, *ray, callback);
-  return callback.Count();
+  const int count = callback.Count();
+  memo = {true, state->revision, origin, direction, maxDistance, mask.bits, hits.size(), count,
+          std::move(memo.hits)};
+  memo.hits.assign(hits.begin(), hits.begin() + count);
+  return count;
 }
 
 std::optional<PhysicsRayHit> PhysicsWorld::RaycastCollider(ColliderId id, const Vec3& origin,

@@ -28,6 +28,7 @@ const PhysicsSettings& PhysicsWorld::Settings() const {
 }
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
+  state->Changed();
   state->settings.gravity = gravity;
   state->world.setGravity(ToBt(gravity));
   for (ColliderSlot& slot : state->slots) {
@@ -39,12 +40,14 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
 }
 
 void PhysicsWorld::SetFixedStep(float seconds) {
+  state->Changed();
   state->settings.fixedStep = std::isfinite(seconds) ? std::max(seconds, 0.001f) : 0.02f;
 }
 
 // --- Colliders ---
 
 ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
+  state->Changed();
   uint32_t index;
   if (!state->freeSlots.empty()) {
     index = state->freeSlots.back();
@@ -85,6 +88,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
 }
 
 void PhysicsWorld::DestroyCollider(ColliderId id) {
+  state->Changed();
   if (!state->IsValid(id)) return;  // destroying twice is harmless
   ColliderSlot& slot = state->Slot(id);
   for (ColliderId other : slot.ignored) {
@@ -114,6 +118,7 @@ int PhysicsWorld::NarrowPhasePairCount() const {
 }
 
 void PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape) {
+  state->Changed();
   ColliderSlot& slot = state->Slot(id);
   slot.shape = shape;
   state->RebuildShape(slot);
@@ -124,6 +129,7 @@ const ColliderShape& PhysicsWorld::GetShape(ColliderId id) const {
 }
 
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
+  state->Changed();
   ColliderSlot& slot = state->Slot(id);
   if (slot.enabled == enabled) return;
   slot.enabled = enabled;
@@ -142,6 +148,7 @@ bool PhysicsWorld::IsEnabled(ColliderId id) const {
 }
 
 void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
+  state->Changed();
   ColliderSlot& slot = state->Slot(id);
   if (slot.isTrigger == isTrigger) return;
   slot.isTrigger = isTrigger;
@@ -153,6 +160,7 @@ bool PhysicsWorld::IsTrigger(ColliderId id) const {
 }
 
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
+  state->Changed();
   ColliderSlot& slot = state->Slot(id);
   layer = std::clamp(layer, 0, 31);
   if (slot.layer == layer) return;
@@ -165,6 +173,7 @@ int PhysicsWorld::GetLayer(ColliderId id) const {
 }
 
 void PhysicsWorld::SetUserData(ColliderId id, uint64_t userData) {
+  state->Changed();
   state->Slot(id).userData = userData;
 }
 
@@ -173,6 +182,7 @@ uint64_t PhysicsWorld::GetUserData(ColliderId id) const {
 }
 
 void PhysicsWorld::SetPose(ColliderId id, const Vec3& position, const Quat& rotation) {
+  state->Changed();
   ColliderSlot& slot = state->Slot(id);
   slot.position = position;
   slot.rotation = rotation;
@@ -199,6 +209,7 @@ Quat PhysicsWorld::GetRotation(ColliderId id) const {
 }
 
 void PhysicsWorld::SetScale(ColliderId id, const Vec3& lossyScale) {
+  state->Changed();
   ColliderSlot& slot = state->Slot(id);
   if (slot.scale == lossyScale) return;
   // A dynamic body keeps its owner where it is while its shape origin moves.
@@ -225,6 +236,7 @@ Aabb PhysicsWorld::ShapeBounds(const ColliderShape& shape, const Vec3& position,
 }
 
 void PhysicsWorld::IgnoreCollision(ColliderId a, ColliderId b, bool ignore) {
+  state->Changed();
   if (a == b) return;
   ColliderSlot& slotA = state->Slot(a);
   ColliderSlot& slotB = state->Slot(b);
@@ -249,6 +261,7 @@ bool PhysicsWorld::IsIgnoringCollision(ColliderId a, ColliderId b) const {
 // --- Layers ---
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+  state->Changed();
   if (state->matrix.Collides(layerA, layerB) == collide) return;
   state->matrix.Set(layerA, layerB, collide);
   for (ColliderSlot& slot : state->slots) {
@@ -263,6 +276,7 @@ bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
 // --- Bodies ---
 
 void PhysicsWorld::AttachBody(ColliderId id, const BodyDesc& desc) {
+  state->Changed();
   ColliderSlot& slot = state->Slot(id);
   Vec3 position;
   Quat rotation;
@@ -281,6 +295,7 @@ void PhysicsWorld::AttachBody(ColliderId id, const BodyDesc& desc) {
 }
 
 void PhysicsWorld::DetachBody(ColliderId id) {
+  state->Changed();
   ColliderSlot& slot = state->Slot(id);
   if (!slot.hasBody) return;
   state->ReadBackPose(slot, slot.position, slot.rotation);
@@ -301,6 +316,7 @@ BodyDesc PhysicsWorld::GetBodyDesc(ColliderId id) const {
 }
 
 void PhysicsWorld::SetKinematic(ColliderId id, bool isKinematic) {
+  state->Changed();
   ColliderSlot& slot = state->Slot(id);
   if (!slot.hasBody || slot.body.isKinematic == isKinematic) return;
   state->ReadBackPose(slot, slot.position, slot.rotation);
@@ -323,6 +339,7 @@ bool PhysicsWorld::IsDynamic(ColliderId id) const {
 }
 
 void PhysicsWorld::SetMass(ColliderId id, float mass) {
+  state->Changed();
   ColliderSlot& slot = state->Slot(id);
   slot.body.mass = std::max(mass, 1e-7f);
   if (slot.motion == Motion::Dynamic) {
@@ -335,6 +352,7 @@ void PhysicsWorld::SetMass(ColliderId id, float mass) {
 }
 
 void PhysicsWorld::SetUseGravity(ColliderId id, bool useGravity) {
+  state->Changed();
   ColliderSlot& slot = state->Slot(id);
   if (slot.body.useGravity == useGravity) return;
   slot.body.useGravity = useGravity;
@@ -346,6 +364,7 @@ void PhysicsWorld::SetUseGravity(ColliderId id, bool useGravity) {
 }
 
 void PhysicsWorld::SetDetectCollisions(ColliderId id, bool detect) {
+  state->Changed();
   ColliderSlot& slot = state->Slot(id);
   if (slot.body.detectCollisions == detect) return;
   slot.body.detectCollisions = detect;
@@ -353,10 +372,12 @@ void PhysicsWorld::SetDetectCollisions(ColliderId id, bool detect) {
 }
 
 void PhysicsWorld::SetInterpolate(ColliderId id, bool interpolate) {
+  state->Changed();
   state->Slot(id).body.interpolate = interpolate;
 }
 
 void PhysicsWorld::SetVelocity(ColliderId id, const Vec3& velocity) {
+  state->Changed();
   ColliderSlot& slot = state->Slot(id);
   if (slot.motion != Motion::Dynamic) return;
   slot.object->setLinearVelocity(ToBt(velocity));
@@ -369,6 +390,7 @@ Vec3 PhysicsWorld::GetVelocity(ColliderId id) const {
 }
 
 void PhysicsWorld::SetAngularVelocity(ColliderId id, const Vec3& radiansPerSecond) {
+  state->Changed();
   ColliderSlot& slot = state->Slot(id);
   if (slot.motion != Motion::Dynamic) return;
   slot.object->setAngularVelocity(ToBt(radiansPerSecond));
@@ -381,6 +403,7 @@ Vec3 PhysicsWorld::GetAngularVelocity(ColliderId id) const {
 }
 
 void PhysicsWorld::AddForce(ColliderId id, const Vec3& force, ForceMode mode) {
+  state->Changed();
   ColliderSlot& slot = state->Slot(id);
   if (slot.motion != Motion::Dynamic) return;
   if (mode == ForceMode::Impulse) {
@@ -394,6 +417,7 @@ void PhysicsWorld::AddForce(ColliderId id, const Vec3& force, ForceMode mode) {
 // --- Simulation ---
 
 int PhysicsWorld::Step(float scaledDeltaTime) {
+  state->Changed();
   state->contacts.ClearEvents();
   if (!(scaledDeltaTime > 0) || !std::isfinite(scaledDeltaTime)) return 0;
   const double fixedStep = state->settings.fixedStep;

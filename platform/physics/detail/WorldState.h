@@ -58,6 +58,21 @@ class PairFilter final : public btOverlapFilterCallback {
   const std::vector<ColliderSlot>& slots;
 };
 
+// The last RaycastAll and what it found. The player's view ray is cast by several interactors
+// each frame, between which nothing in the world moves; the same ray in the same world finds the
+// same hits.
+struct RayMemo {
+  bool valid = false;
+  uint64_t revision = 0;
+  Vec3 origin{0.0f};
+  Vec3 direction{0.0f};
+  float maxDistance = 0.0f;
+  uint32_t mask = 0;
+  size_t capacity = 0;
+  int count = 0;
+  std::vector<PhysicsRayHit> hits;
+};
+
 class WorldState {
  public:
   explicit WorldState(const PhysicsSettings& settings);
@@ -88,8 +103,14 @@ class WorldState {
                    const btVector3* rayOrigin = nullptr) const;
   bool HoldsPoint(const ColliderSlot& slot, const btVector3& point) const;
 
+  // Everything a query could see changes only through the world's non-const calls, each of
+  // which counts itself here.
+  void Changed() { ++revision; }
+
   PhysicsSettings settings;
   LayerCollisionMatrix matrix;
+  uint64_t revision = 0;
+  mutable RayMemo lastRayAll;
 
   std::vector<ColliderSlot> slots;
   std::vector<uint32_t> freeSlots;

@@ -18,7 +18,7 @@ constexpr LayerMask kAll{~0u};
 // Along +z from the origin at y = 1: a trigger at z 3, a wall (layer 14) at z 5, a tree
 // (layer 17) at z 8, and the ground (layer 8) below the ray.
 class RayScene : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     ground = AddGround(world);
     trigger = AddBox(world, {0, 1, 3}, {2, 2, 0.2f}, 14, true);
@@ -26,7 +26,7 @@ class RayScene : public ::testing::Test {
     tree = AddSphere(world, {0, 1, 8}, 0.5f, 17);
   }
 
- public:  // the case table below names colliders by member pointer
+  // The case tables below name colliders by member pointer.
   PhysicsWorld world;
   ColliderId ground, trigger, wall, tree;
 };
@@ -105,6 +105,52 @@ TEST_F(RayScene, AllHitsAreSortedNearestFirstAndAFullBufferKeepsTheNearest) {
 
   EXPECT_EQ(world.RaycastAll({0, 1, 0}, {0, 0, 1}, 100, LayerMask::Of({14}), hits), 2);
   EXPECT_EQ(world.RaycastAll({0, 1, 0}, {0, 0, 1}, 100, kAll, std::span<PhysicsRayHit>()), 0);
+}
+
+// The same ray cast again finds what the world holds now: each change between two casts shows in
+// the second, exactly as a cast the world has not seen before finds it.
+TEST_F(RayScene, RepeatedRaysSeeEveryChangeBetweenThem) {
+  struct Case {
+    const char* change;
+    void (*apply)(RayScene&);
+  };
+  const Case cases[] = {
+      {"moved", [](RayScene& s) { s.world.SetPose(s.wall, {0, 1, 2}, Quat(1, 0, 0, 0)); }},
+      {"scaled", [](RayScene& s) { s.world.SetScale(s.wall, {1, 1, 3}); }},
+      {"disabled", [](RayScene& s) { s.world.SetEnabled(s.wall, false); }},
+      {"other layer", [](RayScene& s) { s.world.SetLayer(s.wall, 5); }},
+      {"trigger", [](RayScene& s) { s.world.SetTrigger(s.wall, true); }},
+      {"destroyed", [](RayScene& s) { s.world.DestroyCollider(s.tree); }},
+      {"added", [](RayScene& s) { AddBox(s.world, {0, 1, 6.5f}, {2, 2, 0.5f}, 14); }},
+      {"fell in", [](RayScene& s) {  // above the ray until the steps bring it down
+         test::AddFallingSphere(s.world, {0, 3, 6.5f}, 0.6f);
+         test::Simulate(s.world, 1.5f);
+       }},
+  };
+  const LayerMask notGround = LayerMask::Of({0, 14, 17});
+  struct FreshScene : RayScene {
+    void TestBody() override {}
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    FreshScene scene;
+    scene.SetUp();
+    std::array<PhysicsRayHit, 4> before{}, after{};
+    std::array<PhysicsRayHit, 5> fresh{};  // another capacity: a cast never made before
+    const int counted = scene.world.RaycastAll({0, 1, 0}, {0, 0, 1}, 100, notGround, before);
+    EXPECT_EQ(scene.world.RaycastAll({0, 1, 0}, {0, 0, 1}, 100, notGround, after), counted);
+    c.apply(scene);
+    const int now = scene.world.RaycastAll({0, 1, 0}, {0, 0, 1}, 100, notGround, after);
+    ASSERT_EQ(scene.world.RaycastAll({0, 1, 0}, {0, 0, 1}, 100, notGround, fresh), now);
+    bool changed = now != counted;
+    for (int i = 0; i < now; ++i) {
+      EXPECT_EQ(after[size_t(i)].collider, fresh[size_t(i)].collider);
+      EXPECT_EQ(after[size_t(i)].distance, fresh[size_t(i)].distance);
+      changed = changed || i >= counted || after[size_t(i)].collider != before[size_t(i)].collider ||
+                after[size_t(i)].distance != before[size_t(i)].distance;
+    }
+    EXPECT_TRUE(changed) << "the change must matter to the ray";
+  }
 }
 
 TEST_F(RayScene, RayAgainstOneColliderIgnoresEverythingElse) {
