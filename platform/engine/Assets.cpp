@@ -1,7 +1,5 @@
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/engine/Asset.h"
 #include "platform/engine/Log.h"
@@ -24,27 +22,10 @@ AssetState& State() {
   return s;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
-
 std::unique_ptr<Asset> LoadRecordFile(const std::string& path, const std::string& name,
                                       std::string& error) {
-  std::string text;
-  if (!ReadFile(path, text)) {
-    error = path + ": cannot be read";
-    return nullptr;
-  }
   detail::Json doc;
-  if (!detail::ParseJson(text, doc, error)) {
-    error = path + ": " + error;
-    return nullptr;
-  }
+  if (!detail::ReadJsonFile(path, doc, error)) return nullptr;
   if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
     error = path + ": an asset file needs a \"type\"";
     return nullptr;

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "platform/engine/Json.h"
@@ -19,6 +21,43 @@ bool ParseJson(std::string_view text, Json& out, std::string& error) {
     out = Json::parse(text.begin(), text.end());
   } catch (const std::exception& e) {
     error = std::string("malformed JSON: ") + e.what();
+    return false;
+  }
+  return true;
+}
+
+namespace {
+// The whole file in as few reads as its size allows: one when the size is known, blocks when it
+// is not (a file that is not a regular file reads as whatever the stream gives).
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  constexpr size_t kBlock = size_t(1) << 16;
+  std::error_code sizeUnknown;
+  const uintmax_t size = std::filesystem::file_size(path, sizeUnknown);
+  // One byte beyond the size, so that the end of the file shows in the first read.
+  size_t want = sizeUnknown ? kBlock : size_t(size) + 1;
+  out.clear();
+  for (;;) {
+    const size_t used = out.size();
+    out.resize(used + want);
+    in.read(out.data() + used, std::streamsize(want));
+    out.resize(used + size_t(in.gcount()));
+    if (!in) break;
+    want = kBlock;
+  }
+  return true;
+}
+}  // namespace
+
+bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
+  std::string text;
+  if (!ReadWholeFile(path, text)) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  if (!ParseJson(text, out, error)) {
+    error = path + ": " + error;
     return false;
   }
   return true;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <unordered_map>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
@@ -18,21 +17,7 @@ namespace engine {
 namespace {
 
 using detail::Json;
-
-bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (!detail::ParseJson(ss.str(), out, error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return true;
-}
+using detail::ReadJsonFile;
 
 std::string PathOf(const GameObject& go) {
   std::string p;
@@ -95,7 +80,7 @@ class Builder final : public detail::RefResolver {
     std::string parentPathOfPart;       // a top-level object hung under an earlier part's object
     ChainLink inPrefab;  // while objects of the prefab's own file are built
     std::optional<PrefabFile> inPrefabFile;  // errors meanwhile name the prefab's file
-    size_t prefabChildren = 0;          // children from the prefab file; the instance's follow
+    const Json* prefabChildren = nullptr;    // built from the prefab file's tree in place
     if (entry.is_object() && entry.contains("prefab")) {
       // Kept for the whole build: the field pass reads components from it later.
       Json& merged = mergedDocs.emplace_back();
@@ -161,17 +146,18 @@ class Builder final : public detail::RefResolver {
     if (!errors.empty()) return nullptr;
 
     if (!AddComponents(*obj, go, prefabRoot, where)) return nullptr;
-    if (obj->contains("children")) {
-      const Json& kids = (*obj)["children"];
-      if (!kids.is_array()) return Fail(where + ": \"children\" must be a list"), nullptr;
-      for (size_t i = 0; i < kids.size(); ++i) {
-        if (i == prefabChildren) {
-          inPrefab.Leave();  // the instance's own children may use it
-          inPrefabFile.reset();
-        }
-        if (!BuildObject(kids[i], &go.GetTransform(), prefabRoot, path)) return nullptr;
-      }
-    }
+    // The prefab file's children come first, then the entry's own.
+    const Json* ownChildren = entry.contains("children") ? &entry["children"] : nullptr;
+    if (ownChildren && !ownChildren->is_array())
+      return Fail(where + ": \"children\" must be a list"), nullptr;
+    if (prefabChildren)
+      for (const Json& kid : *prefabChildren)
+        if (!BuildObject(kid, &go.GetTransform(), prefabRoot, path)) return nullptr;
+    inPrefab.Leave();  // the instance's own children may use it
+    inPrefabFile.reset();
+    if (ownChildren)
+      for (const Json& kid : *ownChildren)
+        if (!BuildObject(kid, &go.GetTransform(), prefabRoot, path)) return nullptr;
     return &go;
   }
 
@@ -391,7 +377,9 @@ class Builder final : public detail::RefResolver {
     return true;
   }
 
-  bool MergePrefab(const Json& entry, Json& out, size_t& prefabChildren) {
+  // The prefab file's tree with the instance's entry over it, all but the children: those stay
+  // where they are (`prefabChildren` in the file's tree, the entry's own in the entry).
+  bool MergePrefab(const Json& entry, Json& out, const Json*& prefabChildren) {
     if (!entry["prefab"].is_string()) return Fail("\"prefab\" must be a name"), false;
     const std::string name = entry["prefab"].get<std::string>();
     if (!Assets::IsSafeName(name)) return Fail("prefab name '" + name + "' is not a plain name"), false;
@@ -399,20 +387,23 @@ class Builder final : public detail::RefResolver {
       return Fail("prefab '" + name + "' contains itself: " + ChainText(prefabChain, name)), false;
     std::string error;
     const std::string prefabFile = Assets::DataRoot() + "/prefabs/" + name + ".json";
-    if (!ReadJsonFile(prefabFile, out, error)) return Fail(error), false;
-    if (!out.is_object()) return Fail("prefab '" + name + "' must be an object"), false;
+    const Json* doc = PrefabDocument(prefabFile, error);
+    if (!doc) return Fail(error), false;
+    if (!doc->is_object()) return Fail("prefab '" + name + "' must be an object"), false;
     const std::string instance = entry.contains("name") && entry["name"].is_string()
                                      ? entry["name"].get<std::string>()
                                      : name;
-    if (!CheckComponents(out, prefabFile + ": prefab '" + name + "'") ||
+    if (!CheckComponents(*doc, prefabFile + ": prefab '" + name + "'") ||
         !CheckComponents(entry, "object '" + instance + "'"))
       return false;
-    if (out.contains("children") && !out["children"].is_array())
+    if (doc->contains("children") && !(*doc)["children"].is_array())
       return Fail(prefabFile + ": prefab '" + name + "': \"children\" must be a list"), false;
-    prefabChildren = out.contains("children") ? out["children"].size() : 0;
+    prefabChildren = doc->contains("children") ? &(*doc)["children"] : nullptr;
+    for (auto it = doc->begin(); it != doc->end(); ++it)
+      if (it.key() != "children") out[it.key()] = *it;
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       const std::string& key = it.key();
-      if (key == "prefab") continue;
+      if (key == "prefab" || key == "children") continue;
       if (key == "components") {
         // Same type: the instance's fields replace the prefab's, key by key. Each prefab
         // component takes at most one override; the rest are components of their own.
@@ -437,9 +428,6 @@ class Builder final : public detail::RefResolver {
             }
           }
         }
-      } else if (key == "children" && it->is_array()) {
-        if (!out.contains("children")) out["children"] = Json::array();
-        for (const Json& c : *it) out["children"].push_back(c);
       } else {
         out[key] = *it;
       }
@@ -447,7 +435,19 @@ class Builder final : public detail::RefResolver {
     return true;
   }
 
+  // Each prefab file is read once per build, however many instances it has: instances only read
+  // its tree, which stays until the build ends (the field pass reads from it). The next build
+  // reads the file again, so a file edited between two loads is seen.
+  const Json* PrefabDocument(const std::string& path, std::string& error) {
+    if (auto found = prefabDocuments.find(path); found != prefabDocuments.end())
+      return &found->second;
+    Json doc;
+    if (!ReadJsonFile(path, doc, error)) return nullptr;
+    return &prefabDocuments.emplace(path, std::move(doc)).first->second;
+  }
+
   std::vector<Pending> pending;
+  std::unordered_map<std::string, const Json> prefabDocuments;  // by path
   std::vector<std::string> prefabChain;  // the prefabs being built, outermost first
   std::vector<PrefabStep> prefabFiles;   // their files, for errors
   std::deque<Json> mergedDocs;
@@ -460,8 +460,13 @@ namespace {
 // A scene file may pull in parts: "include" names other scene files, "includeFolder" takes every
 // .json in a folder under data/scenes in name order. Parts come after the file's own objects, so
 // a part can hang objects under what came before ("parent": "/HUD").
-bool CollectParts(const Json& doc, const std::string& file, std::vector<std::string>& chain,
+bool CollectParts(Json&& read, const std::string& file, std::vector<std::string>& chain,
                   std::deque<Json>& parts, std::deque<std::string>& files, std::string& error) {
+  // Moved, not copied: a part is only read from here on, and a deque keeps it in place while
+  // later parts are added.
+  parts.push_back(std::move(read));
+  files.push_back(file);
+  const Json& doc = parts.back();
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
     error = file + ": a scene needs an \"objects\" list";
     return false;
@@ -471,8 +476,6 @@ bool CollectParts(const Json& doc, const std::string& file, std::vector<std::str
       error = file + ": unknown key '" + it.key() + "'";
       return false;
     }
-  parts.push_back(doc);
-  files.push_back(file);
   if (parts.size() > 256) {
     error = file + ": too many scene parts (an include loop?)";
     return false;
@@ -507,7 +510,7 @@ bool CollectParts(const Json& doc, const std::string& file, std::vector<std::str
     Json part;
     if (!ReadJsonFile(partFile, part, error)) return false;
     const ChainLink inPart(chain, n);
-    if (!CollectParts(part, partFile, chain, parts, files, error)) return false;
+    if (!CollectParts(std::move(part), partFile, chain, parts, files, error)) return false;
   }
   return true;
 }
@@ -526,7 +529,7 @@ bool SceneBuilder::BuildScene(World& world, Scene& scene, const std::string& nam
   std::deque<Json> parts;  // kept alive: fields are read from them after every part is built
   std::deque<std::string> partFiles;
   std::vector<std::string> chain{name};
-  if (!CollectParts(doc, file, chain, parts, partFiles, error)) return false;
+  if (!CollectParts(std::move(doc), file, chain, parts, partFiles, error)) return false;
   for (size_t i = 0; i < parts.size() && b.errors.empty(); ++i) {
     b.file = partFiles[i];
     for (const Json& obj : parts[i]["objects"])

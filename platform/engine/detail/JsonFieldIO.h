@@ -103,6 +103,9 @@ Json FloatToJson(float value);  // shortest round-trip form
 // Parses outside text (data files, stored records); nesting deeper than kMaxJsonDepth is
 // refused before the tree is built. On failure `error` reads "malformed JSON: ...".
 bool ParseJson(std::string_view text, Json& out, std::string& error);
+// Reads and parses a data file. On failure `error` reads "PATH: cannot be read" or
+// "PATH: malformed JSON: ...".
+bool ReadJsonFile(const std::string& path, Json& out, std::string& error);
 
 // Readers of data numbers: a value the target cannot hold is refused, never clamped or wrapped.
 bool NumberToFloat(const Json& number, float& out);      // false beyond the float range

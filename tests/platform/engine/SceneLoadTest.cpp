@@ -256,6 +256,91 @@ TEST_F(SceneLoad, PrefabsInstantiateUnderAParentAndSceneEntriesOverrideThem) {
             made->GetTransform().FindChild("Body"));
 }
 
+std::vector<std::string> ChildNames(const engine::GameObject& go) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < go.GetTransform().ChildCount(); ++i)
+    names.push_back(go.GetTransform().GetChild(i)->GetGameObject().Name());
+  return names;
+}
+
+// A prefab file is read once for all its instances in a load: what one instance overrides or
+// adds must not show in the others, nor in the next load or instantiation.
+TEST_F(SceneLoad, InstancesOfOnePrefabKeepTheirOwnOverridesAndChildren) {
+  data.Write("prefabs/Ear.json",
+             R"({"name": "Ear", "components": [{"type": "Probe", "fields": {"label": "ear"}}]})");
+  data.Write("prefabs/Pup.json",
+             R"({"name": "Pup", "components": [{"type": "Probe", "fields": {"label": "pup"}},
+      {"type": "Linker", "fields": {"bone": "~/Body", "count": 1}}],
+      "children": [{"name": "Body"}, {"prefab": "Ear", "name": "Ear"}]})");
+  data.Write("scenes/Pool.json", R"({"objects": [{"name": "Pool", "children": [
+      {"prefab": "Pup", "name": "Pup_01", "components": [{"type": "Linker", "fields": {"count": 2}}],
+       "children": [{"name": "Collar"}]},
+      {"prefab": "Pup", "name": "Pup_02"},
+      {"prefab": "Pup", "name": "Pup_03", "components": [{"type": "Probe", "fields": {"label": "three"}},
+       {"type": "Linker", "fields": {"count": 3}}, {"type": "Probe", "fields": {"label": "extra"}}]}]}]})");
+  for (int load = 0; load < 2; ++load) {
+    ASSERT_TRUE(world.LoadScene("Pool")) << world.LastSceneError();
+    struct Expected {
+      const char* name;
+      int64_t count;
+      std::vector<std::string> probes;
+      std::vector<std::string> children;
+    } expected[] = {{"Pup_01", 2, {"pup"}, {"Body", "Ear", "Collar"}},
+                    {"Pup_02", 1, {"pup"}, {"Body", "Ear"}},
+                    {"Pup_03", 3, {"three", "extra"}, {"Body", "Ear"}}};
+    for (const Expected& e : expected) {
+      SCOPED_TRACE(e.name);
+      auto* pup = world.FindObjectByPath(std::string("/Pool/") + e.name);
+      ASSERT_NE(pup, nullptr);
+      EXPECT_EQ(pup->GetComponent<Linker>()->count, e.count);
+      EXPECT_EQ(pup->GetComponent<Linker>()->bone.Get(), pup->GetTransform().FindChild("Body"));
+      std::vector<std::string> probes;
+      for (const auto& c : pup->Components())
+        if (auto* probe = dynamic_cast<const enginetest::Probe*>(c.get()))
+          probes.push_back(probe->label);
+      EXPECT_EQ(probes, e.probes);
+      EXPECT_EQ(ChildNames(*pup), e.children);
+      auto* ear = pup->GetTransform().FindChild("Ear");
+      ASSERT_NE(ear, nullptr);
+      EXPECT_EQ(ear->GetGameObject().GetComponent<enginetest::Probe>()->label, "ear");
+    }
+  }
+  engine::GameObject* made = world.Instantiate("Pup");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetComponent<Linker>()->count, 1);
+  EXPECT_EQ(ChildNames(*made), (std::vector<std::string>{"Body", "Ear"}));
+}
+
+// Files may change while the game runs (tests rewrite them, a designer edits one): each load
+// reads them again.
+TEST_F(SceneLoad, AFileEditedBetweenTwoLoadsIsReadAgain) {
+  data.Write("prefabs/Pup.json",
+             R"({"name": "Pup", "components": [{"type": "Linker", "fields": {"count": 1}}]})");
+  data.Write("scenes/Pool.json",
+             R"({"objects": [{"prefab": "Pup", "name": "A"}, {"prefab": "Pup", "name": "B"}]})");
+  ASSERT_TRUE(world.LoadScene("Pool")) << world.LastSceneError();
+  EXPECT_EQ(world.FindObjectByPath("/B")->GetComponent<Linker>()->count, 1);
+
+  data.Write("prefabs/Pup.json",
+             R"({"name": "Pup", "components": [{"type": "Linker", "fields": {"count": 7}}],
+      "children": [{"name": "Tail"}]})");
+  data.Write("scenes/Pool.json",
+             R"({"objects": [{"prefab": "Pup", "name": "A"}, {"prefab": "Pup", "name": "C"}]})");
+  ASSERT_TRUE(world.LoadScene("Pool")) << world.LastSceneError();
+  EXPECT_EQ(world.FindObjectByPath("/B"), nullptr);
+  for (const char* path : {"/A", "/C"}) {
+    EXPECT_EQ(world.FindObjectByPath(path)->GetComponent<Linker>()->count, 7) << path;
+    EXPECT_NE(world.FindObjectByPath(std::string(path) + "/Tail"), nullptr) << path;
+  }
+
+  data.Write("prefabs/Pup.json",
+             R"({"name": "Pup", "components": [{"type": "Linker", "fields": {"count": 9}}]})");
+  engine::GameObject* made = world.Instantiate("Pup");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetComponent<Linker>()->count, 9);
+  EXPECT_EQ(made->GetTransform().ChildCount(), 0u);
+}
+
 TEST_F(SceneLoad, PartsFromAFolderLoadInNameOrderAndHangUnderEarlierObjects) {
   data.Write("scenes/Game.json", R"({"objects": [{"name": "HUD"}], "includeFolder": "Game"})");
   data.Write("scenes/Game/20-coins.json", R"({"objects": [{"name": "Coins", "parent": "/HUD/Safe",
