@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,32 +33,78 @@ WavLoadResult Fail(std::string_view source, std::string_view what) {
   return {nullptr, fmt::format("Cannot load sound '{}': {}", source, what)};
 }
 
-}  // namespace
+// Where a sound's bytes come from. The chunks are walked through Read, so that a file's samples
+// go from the file straight into their buffer instead of through a copy of the whole file.
+class MemoryBytes {
+ public:
+  explicit MemoryBytes(std::span<const uint8_t> bytes) : bytes(bytes) {}
+  size_t Size() const { return bytes.size(); }
+  bool Read(size_t pos, size_t count, void* into) {
+    std::memcpy(into, bytes.data() + pos, count);
+    return true;
+  }
 
-WavLoadResult DecodeWav(std::string name, std::span<const uint8_t> bytes, std::string_view source) {
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+ private:
+  std::span<const uint8_t> bytes;
+};
+
+class FileBytes {
+ public:
+  FileBytes(std::ifstream& in, size_t size) : in(in), size(size) {}
+  size_t Size() const { return size; }
+  // False when the file ends early (it shrank after its size was taken) or cannot be read.
+  bool Read(size_t pos, size_t count, void* into) {
+    in.seekg(std::streamoff(pos));
+    in.read(static_cast<char*>(into), std::streamsize(count));
+    return in && size_t(in.gcount()) == count;
+  }
+
+ private:
+  std::ifstream& in;
+  size_t size;
+};
+
+// Reads `size` bytes at `pos` (all in the source: the caller checked) as 16-bit samples.
+template <class Bytes>
+bool ReadSamples(Bytes& bytes, size_t pos, uint32_t size, std::vector<int16_t>& samples) {
+  samples.resize(size / 2);
+  if (!bytes.Read(pos, size, samples.data())) return false;
+  if constexpr (std::endian::native == std::endian::big)
+    for (int16_t& v : samples) v = int16_t(uint16_t(uint16_t(v) << 8 | uint16_t(v) >> 8));
+  return true;
+}
+
+template <class Bytes>
+WavLoadResult Decode(std::string name, Bytes& bytes, std::string_view source) {
+  uint8_t header[12];
+  if (bytes.Size() < 12) return Fail(source, "not a RIFF/WAVE file");
+  if (!bytes.Read(0, 12, header)) return Fail(source, "cannot be read");
+  if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
     return Fail(source, "not a RIFF/WAVE file");
 
   std::optional<Format> format;
   size_t pos = 12;
-  while (pos + 8 <= bytes.size()) {
-    const uint8_t* chunk = bytes.data() + pos;
+  while (pos + 8 <= bytes.Size()) {
+    uint8_t chunk[8];
+    if (!bytes.Read(pos, 8, chunk)) return Fail(source, "cannot be read");
     const uint32_t size = ReadU32(chunk + 4);
     const size_t bodyStart = pos + 8;
-    const size_t available = bytes.size() - bodyStart;
+    const size_t available = bytes.Size() - bodyStart;
 
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       if (size < 16 || available < 16) return Fail(source, "truncated fmt chunk");
-      const uint8_t* f = chunk + 8;
+      // The extensible header carries the real format in the first two bytes of its sub-format.
+      uint8_t f[40];
+      const bool extensibleFits = size >= 40 && available >= 40;
+      if (!bytes.Read(bodyStart, extensibleFits ? 40 : 16, f))
+        return Fail(source, "cannot be read");
       const uint16_t tag = ReadU16(f);
       const int channels = ReadU16(f + 2);
       const int rate = int(ReadU32(f + 4));
       const int blockAlign = ReadU16(f + 12);
       const int bits = ReadU16(f + 14);
       bool pcm = tag == kFormatPcm;
-      // The extensible header carries the real format in the first two bytes of its sub-format.
-      if (tag == kFormatExtensible && size >= 40 && available >= 40) pcm = ReadU16(f + 24) == 1;
+      if (tag == kFormatExtensible && extensibleFits) pcm = ReadU16(f + 24) == 1;
       if (!pcm) return Fail(source, fmt::format("format tag {:#x} is not PCM", tag));
       if (bits != 16)
         return Fail(source, fmt::format("{}-bit samples; only 16-bit PCM is supported", bits));
@@ -79,9 +126,8 @@ WavLoadResult DecodeWav(std::string name, std::span<const uint8_t> bytes, std::s
       if (size == 0) return Fail(source, "no samples");
       if (size % frameBytes != 0)
         return Fail(source, "data chunk is not a whole number of sample frames");
-      std::vector<int16_t> samples(size / 2);
-      const uint8_t* d = bytes.data() + bodyStart;
-      for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(ReadU16(d + 2 * i));
+      std::vector<int16_t> samples;
+      if (!ReadSamples(bytes, bodyStart, size, samples)) return Fail(source, "cannot be read");
       return {AudioSamples::FromPcm16(std::move(name), format->sampleRate, format->channels,
                                       std::move(samples)),
               {}};
@@ -92,24 +138,21 @@ WavLoadResult DecodeWav(std::string name, std::span<const uint8_t> bytes, std::s
   return Fail(source, format ? "no data chunk" : "no fmt chunk");
 }
 
+}  // namespace
+
+WavLoadResult DecodeWav(std::string name, std::span<const uint8_t> bytes, std::string_view source) {
+  MemoryBytes memory(bytes);
+  return Decode(std::move(name), memory, source);
+}
+
 WavLoadResult LoadWavFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(path.string(), "file not found or unreadable");
-  // Read in large blocks, not a character at a time: the game loads megabytes of sound at
-  // start-up.
-  std::vector<uint8_t> bytes;
+  // Not a regular file (a folder named like a sound): nothing to read.
   std::error_code sizeUnknown;
-  if (const auto size = std::filesystem::file_size(path, sizeUnknown); !sizeUnknown)
-    bytes.reserve(size_t(size));
-  constexpr size_t kBlock = size_t(1) << 16;
-  for (;;) {
-    const size_t used = bytes.size();
-    bytes.resize(used + kBlock);
-    in.read(reinterpret_cast<char*>(bytes.data() + used), std::streamsize(kBlock));
-    bytes.resize(used + size_t(in.gcount()));
-    if (!in) break;
-  }
-  return DecodeWav(path.stem().string(), bytes, path.string());
+  const uintmax_t size = std::filesystem::file_size(path, sizeUnknown);
+  FileBytes file(in, sizeUnknown ? 0 : size_t(size));
+  return Decode(path.stem().string(), file, path.string());
 }
 
 }  // namespace engine

@@ -117,12 +117,20 @@ TEST(WavFile, RefusesBadFilesWithReasons) {
       {"not riff", std::vector<uint8_t>(notRiff.begin(), notRiff.end()), "not a RIFF/WAVE file"},
       {"tiny", {'R', 'I'}, "not a RIFF/WAVE file"},
   };
+  const auto dir = std::filesystem::temp_directory_path() / "bw_wav_bad_test";
+  std::filesystem::create_directories(dir);
   for (const Case& c : cases) {
     WavLoadResult r = DecodeWav("bad", c.bytes, "data/audio/bad.wav");
     EXPECT_FALSE(r) << c.label;
     EXPECT_NE(r.error.find("Cannot load sound 'data/audio/bad.wav'"), std::string::npos) << c.label;
     EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.label << ": " << r.error;
+    // A file is walked chunk by chunk on disk, not read whole: it is refused the same way.
+    const auto path = dir / "bad.wav";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+    EXPECT_EQ(LoadWavFile(path).error, DecodeWav("bad", c.bytes, path.string()).error) << c.label;
   }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(WavFile, LoadsFromDiskNamedAfterTheFile) {
@@ -136,9 +144,9 @@ TEST(WavFile, LoadsFromDiskNamedAfterTheFile) {
   ASSERT_TRUE(r) << r.error;
   EXPECT_EQ(r.samples->Name(), "wood_toss_01");
 
-  // A sound longer than the blocks the file is read in (and not a whole number of them) comes
-  // in whole, to its last sample.
+  // A long sound after an odd-sized chunk comes in whole, to its last sample.
   WavSpec longSound;
+  longSound.extraChunkBeforeData = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0 /*pad*/};
   longSound.samples.resize(100'003);
   for (size_t i = 0; i < longSound.samples.size(); ++i) longSound.samples[i] = int16_t(i * 7);
   const auto longPath = dir / "long.wav";
