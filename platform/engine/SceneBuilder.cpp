@@ -365,14 +365,17 @@ class Builder final : public detail::RefResolver {
         return Fail(where + ": every component needs a \"type\" (component " +
                     std::to_string(i + 1) + " has none)"),
                false;
-      const std::string component = where + ": component '" + c["type"].get<std::string>() + "'";
+      // Named only when it is at fault: every object of every load passes through here.
+      const auto component = [&] {
+        return where + ": component '" + c["type"].get<std::string>() + "'";
+      };
       for (auto it = c.begin(); it != c.end(); ++it)
         if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
-          return Fail(component + ": unknown key '" + it.key() + "'"), false;
+          return Fail(component() + ": unknown key '" + it.key() + "'"), false;
       if (c.contains("enabled") && !c["enabled"].is_boolean())
-        return Fail(component + ": \"enabled\" must be true or false"), false;
+        return Fail(component() + ": \"enabled\" must be true or false"), false;
       if (c.contains("fields") && !c["fields"].is_object())
-        return Fail(component + ": \"fields\" must be an object"), false;
+        return Fail(component() + ": \"fields\" must be an object"), false;
     }
     return true;
   }
