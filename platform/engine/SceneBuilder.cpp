@@ -69,7 +69,11 @@ class ChainLink {
 
 class Builder final : public detail::RefResolver {
  public:
-  Builder(World& w, Scene& s, std::string file) : world(w), scene(s), file(std::move(file)) {}
+  Builder(World& w, Scene& s, std::string file) : world(w), scene(s) { SetFile(std::move(file)); }
+
+  // The scene part being built; earlier ones stay named for the errors of the field pass.
+  void SetFile(std::string name) { files.push_back(std::move(name)); }
+  const std::string& File() const { return files.back(); }
 
   // `parentPath` is the parent's object path, handed down so that building stays linear in
   // the number of objects however deep they nest.
@@ -80,14 +84,13 @@ class Builder final : public detail::RefResolver {
     std::string parentPathOfPart;       // a top-level object hung under an earlier part's object
     ChainLink inPrefab;  // while objects of the prefab's own file are built
     std::optional<PrefabFile> inPrefabFile;  // errors meanwhile name the prefab's file
-    const Json* prefabChildren = nullptr;    // built from the prefab file's tree in place
-    if (entry.is_object() && entry.contains("prefab")) {
-      // Kept for the whole build: the field pass reads components from it later.
-      Json& merged = mergedDocs.emplace_back();
-      if (!MergePrefab(entry, merged, prefabChildren)) return nullptr;
+    const bool isPrefab = entry.is_object() && entry.contains("prefab");
+    MergedPrefab merged;
+    if (isPrefab) {
+      if (!MergePrefab(entry, merged)) return nullptr;
       inPrefab.Enter(prefabChain, entry["prefab"].get<std::string>());
       inPrefabFile.emplace(*this, entry);
-      obj = &merged;
+      obj = &merged.keys;
     }
     if (!obj->is_object() || !obj->contains("name") || !(*obj)["name"].is_string()) {
       Fail("every object needs a \"name\"");
@@ -122,7 +125,7 @@ class Builder final : public detail::RefResolver {
     built.push_back(&go);
     if (!prefabRoot && entry.contains("prefab")) prefabRoot = &go;
     const std::string path = std::string(parentPath) + "/" + go.Name();
-    const std::string where = "object '" + path + "'";
+    const std::string& where = places.emplace_back("object '" + path + "'");
 
     if (obj->contains("active")) {
       if (!(*obj)["active"].is_boolean()) return Fail(where + ": \"active\" must be true or false"), nullptr;
@@ -145,13 +148,18 @@ class Builder final : public detail::RefResolver {
     if (ReadVec3(*obj, "scale", v, where)) xf.SetLocalScale(v);
     if (!errors.empty()) return nullptr;
 
-    if (!AddComponents(*obj, go, prefabRoot, where)) return nullptr;
+    if (isPrefab) {
+      for (const Json* c : merged.components)
+        if (!AddComponent(*c, go, prefabRoot, where)) return nullptr;
+    } else if (!AddComponents(entry, go, prefabRoot, where)) {
+      return nullptr;
+    }
     // The prefab file's children come first, then the entry's own.
     const Json* ownChildren = entry.contains("children") ? &entry["children"] : nullptr;
     if (ownChildren && !ownChildren->is_array())
       return Fail(where + ": \"children\" must be a list"), nullptr;
-    if (prefabChildren)
-      for (const Json& kid : *prefabChildren)
+    if (merged.children)
+      for (const Json& kid : *merged.children)
         if (!BuildObject(kid, &go.GetTransform(), prefabRoot, path)) return nullptr;
     inPrefab.Leave();  // the instance's own children may use it
     inPrefabFile.reset();
@@ -175,7 +183,7 @@ class Builder final : public detail::RefResolver {
     if (!go || std::find(built.begin(), built.end(), go) == built.end())
       return Fail("extend: no object at '" + target + "' built by this scene"), nullptr;
     const std::string path = PathOf(*go);
-    const std::string where = "object '" + path + "' (extended)";
+    const std::string& where = places.emplace_back("object '" + path + "' (extended)");
     if (!AddComponents(entry, *go, nullptr, where)) return nullptr;
     if (entry.contains("children")) {
       const Json& kids = entry["children"];
@@ -189,15 +197,21 @@ class Builder final : public detail::RefResolver {
   bool AddComponents(const Json& obj, GameObject& go, GameObject* prefabRoot, const std::string& where) {
     if (!obj.contains("components")) return true;
     if (!CheckComponents(obj, where)) return false;
-    for (const Json& c : obj["components"]) {
-      const std::string typeName = c["type"].get<std::string>();
-      const ComponentType* type = TypeRegistry::Find(typeName);
-      if (!type) return Fail(where + ": unknown component type '" + typeName + "'"), false;
-      Component* raw = &go.AddComponent(type->create());
-      if (c.contains("enabled")) raw->SetEnabled(c["enabled"].get<bool>());
-      pending.push_back(Pending{raw, c.contains("fields") ? &c["fields"] : nullptr, &go, prefabRoot,
-                                where + " component '" + typeName + "'", CurrentFile(), prefabFiles});
-    }
+    for (const Json& c : obj["components"])
+      if (!AddComponent(c, go, prefabRoot, where)) return false;
+    return true;
+  }
+
+  // `c` has passed CheckComponents; it and `where` stay in place until the field pass.
+  bool AddComponent(const Json& c, GameObject& go, GameObject* prefabRoot,
+                    const std::string& where) {
+    const std::string& typeName = c["type"].get_ref<const std::string&>();
+    const ComponentType* type = TypeRegistry::Find(typeName);
+    if (!type) return Fail(where + ": unknown component type '" + typeName + "'"), false;
+    Component* raw = &go.AddComponent(type->create());
+    if (c.contains("enabled")) raw->SetEnabled(c["enabled"].get<bool>());
+    pending.push_back(Pending{raw, c.contains("fields") ? &c["fields"] : nullptr, &go, prefabRoot,
+                              &where, &typeName, &CurrentFile(), prefabStep});
     return true;
   }
 
@@ -213,10 +227,11 @@ class Builder final : public detail::RefResolver {
       if (!reader.Errors().empty()) {
         // Named by the file that holds the entry, or by the asset file a reference led to.
         const std::string& fault = reader.Errors().front();
-        errors.push_back(WithPrefabChain(
-            detail::HasFaultChain(fault) ? detail::LocateFault(p.file + " " + p.context, fault)
-                                         : p.file + ": " + p.context + " " + fault,
-            p.prefabFiles));
+        const std::string context = *p.where + " component '" + *p.type + "'";
+        errors.push_back(WithPrefabChain(detail::HasFaultChain(fault)
+                                             ? detail::LocateFault(*p.file + " " + context, fault)
+                                             : *p.file + ": " + context + " " + fault,
+                                         p.prefabStep));
         return false;
       }
     }
@@ -272,13 +287,15 @@ class Builder final : public detail::RefResolver {
   }
 
   void Fail(const std::string& message) {
-    errors.push_back(WithPrefabChain(CurrentFile() + ": " + message, prefabFiles));
+    errors.push_back(WithPrefabChain(CurrentFile() + ": " + message, prefabStep));
   }
 
-  // A prefab file being built: its path, and the step that led to it ("<file> object 'Pup_03'").
+  // A prefab file being built: its path, the step that led to it ("<file> object 'Pup_03'"),
+  // and the prefab that step was taken in (null: a scene part's, or the one being instantiated).
   struct PrefabStep {
     std::string file;
     std::string step;
+    const PrefabStep* outer;
   };
   // Keeps a prefab's file current for one scope.
   class PrefabFile {
@@ -287,42 +304,51 @@ class Builder final : public detail::RefResolver {
       const std::string name = entry["prefab"].get<std::string>();
       std::string path = Assets::DataRoot() + "/prefabs/" + name + ".json";
       std::string step = b.CurrentFile() + " object '" + entry.value("name", name) + "'";
-      b.prefabFiles.push_back({std::move(path), std::move(step)});
+      b.prefabStep =
+          &b.prefabSteps.emplace_back(PrefabStep{std::move(path), std::move(step), b.prefabStep});
     }
     PrefabFile(const PrefabFile&) = delete;
     PrefabFile& operator=(const PrefabFile&) = delete;
-    ~PrefabFile() { b.prefabFiles.pop_back(); }
+    ~PrefabFile() { b.prefabStep = b.prefabStep->outer; }
 
    private:
     Builder& b;
   };
 
-  const std::string& CurrentFile() const {
-    return prefabFiles.empty() ? file : prefabFiles.back().file;
-  }
+  const std::string& CurrentFile() const { return prefabStep ? prefabStep->file : File(); }
   // The prefabs on the way to the fault, outermost first, as its chain. A prefab instantiated on
   // its own is the builder's file already and needs no step.
-  std::string WithPrefabChain(std::string message, const std::vector<PrefabStep>& steps) const {
-    for (size_t i = steps.size(); i-- > 0;)
-      if (i > 0 || steps[i].file != file) message = detail::NestFault(steps[i].step, message);
+  std::string WithPrefabChain(std::string message, const PrefabStep* innermost) const {
+    for (const PrefabStep* s = innermost; s; s = s->outer)
+      if (s->outer || s->file != File()) message = detail::NestFault(s->step, message);
     return message;
   }
 
   World& world;
   Scene& scene;
-  std::string file;
   std::vector<GameObject*> built;
   std::vector<std::string> errors;
 
  private:
+  // What the field pass needs of a component, and what names it in an error; the texts stay in
+  // the builder and the data trees, so that a component costs no copies of them.
   struct Pending {
     Component* component;
     const Json* fields;
     GameObject* object;
     GameObject* prefabRoot;
-    std::string context;
-    std::string file;                     // the scene part or prefab that holds the entry
-    std::vector<PrefabStep> prefabFiles;  // how the build got there
+    const std::string* where;      // "object '/Family/Pup_03'"
+    const std::string* type;       // as the data names it
+    const std::string* file;       // the scene part or prefab that holds the entry
+    const PrefabStep* prefabStep;  // how the build got there, innermost first
+  };
+  // A prefab instance being built: the prefab's own keys with the entry's over them (all but
+  // "components" and "children"), its components (the prefab's read in place; a merged copy for
+  // each the entry overrides, then the entry's own) and the prefab file's children.
+  struct MergedPrefab {
+    Json keys = Json::object();
+    std::vector<const Json*> components;
+    const Json* children = nullptr;
   };
 
   GameObject* FindAbsolute(std::string_view path) const {
@@ -380,9 +406,9 @@ class Builder final : public detail::RefResolver {
     return true;
   }
 
-  // The prefab file's tree with the instance's entry over it, all but the children: those stay
-  // where they are (`prefabChildren` in the file's tree, the entry's own in the entry).
-  bool MergePrefab(const Json& entry, Json& out, const Json*& prefabChildren) {
+  // The prefab file's tree with the instance's entry over it. Only what the entry overrides is
+  // copied; the rest is read in place from the file's tree.
+  bool MergePrefab(const Json& entry, MergedPrefab& out) {
     if (!entry["prefab"].is_string()) return Fail("\"prefab\" must be a name"), false;
     const std::string name = entry["prefab"].get<std::string>();
     if (!Assets::IsSafeName(name)) return Fail("prefab name '" + name + "' is not a plain name"), false;
@@ -401,28 +427,30 @@ class Builder final : public detail::RefResolver {
       return false;
     if (doc->contains("children") && !(*doc)["children"].is_array())
       return Fail(prefabFile + ": prefab '" + name + "': \"children\" must be a list"), false;
-    prefabChildren = doc->contains("children") ? &(*doc)["children"] : nullptr;
+    out.children = doc->contains("children") ? &(*doc)["children"] : nullptr;
+    if (doc->contains("components"))
+      for (const Json& c : (*doc)["components"]) out.components.push_back(&c);
     for (auto it = doc->begin(); it != doc->end(); ++it)
-      if (it.key() != "children") out[it.key()] = *it;
+      if (it.key() != "children" && it.key() != "components") out.keys[it.key()] = *it;
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       const std::string& key = it.key();
       if (key == "prefab" || key == "children") continue;
       if (key == "components") {
         // Same type: the instance's fields replace the prefab's, key by key. Each prefab
         // component takes at most one override; the rest are components of their own.
-        if (!out.contains("components")) out["components"] = Json::array();
-        Json& comps = out["components"];
-        const size_t prefabCount = comps.size();
+        const size_t prefabCount = out.components.size();
         std::vector<bool> used(prefabCount, false);
         for (const Json& oc : *it) {
           size_t i = 0;
-          while (i < prefabCount && (used[i] || comps[i]["type"] != oc["type"])) ++i;
+          while (i < prefabCount && (used[i] || (*out.components[i])["type"] != oc["type"])) ++i;
           if (i == prefabCount) {
-            comps.push_back(oc);
+            out.components.push_back(&oc);
             continue;
           }
           used[i] = true;
-          Json& bc = comps[i];
+          // Kept for the whole build: the field pass reads the merged fields later.
+          Json& bc = mergedComponents.emplace_back(*out.components[i]);
+          out.components[i] = &bc;
           for (auto f = oc.begin(); f != oc.end(); ++f) {
             if (f.key() == "fields" && bc.contains("fields")) {
               for (auto ff = f->begin(); ff != f->end(); ++ff) bc["fields"][ff.key()] = *ff;
@@ -432,7 +460,7 @@ class Builder final : public detail::RefResolver {
           }
         }
       } else {
-        out[key] = *it;
+        out.keys[key] = *it;
       }
     }
     return true;
@@ -452,8 +480,12 @@ class Builder final : public detail::RefResolver {
   std::vector<Pending> pending;
   std::unordered_map<std::string, const Json> prefabDocuments;  // by path
   std::vector<std::string> prefabChain;  // the prefabs being built, outermost first
-  std::vector<PrefabStep> prefabFiles;   // their files, for errors
-  std::deque<Json> mergedDocs;
+  // Every prefab step, scene part and object of the build, kept to name the field pass's errors.
+  std::deque<PrefabStep> prefabSteps;
+  const PrefabStep* prefabStep = nullptr;  // the innermost prefab being built
+  std::deque<std::string> files;
+  std::deque<std::string> places;
+  std::deque<Json> mergedComponents;
   const Pending* current = nullptr;
 };
 
@@ -534,7 +566,7 @@ bool SceneBuilder::BuildScene(World& world, Scene& scene, const std::string& nam
   std::vector<std::string> chain{name};
   if (!CollectParts(std::move(doc), file, chain, parts, partFiles, error)) return false;
   for (size_t i = 0; i < parts.size() && b.errors.empty(); ++i) {
-    b.file = partFiles[i];
+    b.SetFile(partFiles[i]);
     for (const Json& obj : parts[i]["objects"])
       if (!b.BuildObject(obj, nullptr, nullptr, "")) break;
   }
