@@ -15,7 +15,7 @@ NavAgentId NavCrowd::Create() {
     slots[index].agent = NavAgent(meshes);
   } else {
     index = static_cast<uint32_t>(slots.size());
-    slots.push_back({NavAgent(meshes)});
+    slots.push_back({1, false, NavAgent(meshes)});
   }
   Slot& slot = slots[index];
   slot.used = true;
@@ -31,16 +31,6 @@ void NavCrowd::Destroy(NavAgentId id) {
   if (++slot.generation == 0) slot.generation = 1;  // 0 means "no agent"
   freeSlots.push_back(id.index);
   --live;
-}
-
-NavAgent* NavCrowd::Get(NavAgentId id) {
-  if (id.index >= slots.size()) return nullptr;
-  Slot& slot = slots[id.index];
-  return slot.used && slot.generation == id.generation ? &slot.agent : nullptr;
-}
-
-const NavAgent* NavCrowd::Get(NavAgentId id) const {
-  return const_cast<NavCrowd*>(this)->Get(id);
 }
 
 void NavCrowd::Step(float dt) {

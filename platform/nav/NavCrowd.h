@@ -27,17 +27,23 @@ class NavCrowd {
 
   NavAgentId Create();  // a disabled agent with default tuning
   void Destroy(NavAgentId id);
-  NavAgent* Get(NavAgentId id);  // null for a destroyed or empty id
-  const NavAgent* Get(NavAgentId id) const;
+  // Null for a destroyed or empty id. Inline: every agent accessor of a component asks.
+  NavAgent* Get(NavAgentId id) {
+    if (id.index >= slots.size()) return nullptr;
+    Slot& slot = slots[id.index];
+    return slot.used && slot.generation == id.generation ? &slot.agent : nullptr;
+  }
+  const NavAgent* Get(NavAgentId id) const { return const_cast<NavCrowd*>(this)->Get(id); }
   int Count() const { return live; }
 
   void Step(float dt);  // every enabled agent, in creation-slot order
 
  private:
   struct Slot {
-    NavAgent agent;
+    // Ahead of the agent: a look-up then reads the agent's first fields from the same line.
     uint32_t generation = 1;
     bool used = false;
+    NavAgent agent;
   };
   const NavMeshSet& meshes;
   std::vector<Slot> slots;

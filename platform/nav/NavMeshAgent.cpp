@@ -1,6 +1,7 @@
 #include "platform/nav/NavMeshAgent.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TypeRegistry.h"
@@ -24,10 +25,21 @@ float YawOf(const Quat& rotation) {
 constexpr float kMovedFromOutside = 1e-3f;   // metres; below this it is our own write
 constexpr float kTurnedFromOutside = 0.01f;  // degrees
 
+// Equal to the bit: a value compared with itself needs no distance or angle worked out (both
+// are exactly 0 then, and NaN compares as no move either way).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 }  // namespace
 
-NavAgent* NavMeshAgent::Agent() const {
-  return system ? system->Crowd().Get(agentId) : nullptr;
+float NavMeshAgent::HeadingOf(const Quat& rotation) {
+  if (!SameBits(rotation, headingRotation)) {
+    headingRotation = rotation;
+    heading = YawOf(rotation);
+  }
+  return heading;
 }
 
 void NavMeshAgent::PushTuning(NavAgent& agent) const {
@@ -43,13 +55,16 @@ void NavMeshAgent::PushTuning(NavAgent& agent) const {
 
 void NavMeshAgent::OnEnable() {
   system = &GetWorld().GetSystem<NavSystem>();
-  agentId = system->Crowd().Create();
+  crowd = &system->Crowd();
+  agentId = crowd->Create();
   NavAgent& agent = *Agent();
   PushTuning(agent);
   const Transform& t = GetTransform();
-  agent.Enable(t.Position() - Vec3Up * baseOffset, YawOf(t.Rotation()));
+  headingRotation = t.Rotation();
+  heading = YawOf(headingRotation);
+  agent.Enable(t.Position() - Vec3Up * baseOffset, heading);
   writtenPosition = t.Position();
-  writtenYaw = YawOf(t.Rotation());
+  writtenYaw = heading;
   PushTransform(agent);
   system->Register(*this);
 }
@@ -57,16 +72,18 @@ void NavMeshAgent::OnEnable() {
 void NavMeshAgent::OnDisable() {
   if (!system) return;
   system->Unregister(*this);
-  system->Crowd().Destroy(agentId);
+  crowd->Destroy(agentId);
   agentId = {};
   system = nullptr;
+  crowd = nullptr;
 }
 
 void NavMeshAgent::PullTransform(NavAgent& agent) {
   const Transform& t = GetTransform();
   if (updatePosition) {
     const Vec3 position = t.Position();
-    if (glm::distance(position, writtenPosition) > kMovedFromOutside) {
+    if (!SameBits(position, writtenPosition) &&
+        glm::distance(position, writtenPosition) > kMovedFromOutside) {
       // Teleported: carry on from there to the same destination.
       const bool hadPath = agent.HasPath();
       const Vec3 destination = agent.Destination();
@@ -76,8 +93,9 @@ void NavMeshAgent::PullTransform(NavAgent& agent) {
       PushTransform(agent);
     }
   }
-  const float yaw = YawOf(t.Rotation());
-  if (std::abs(math::DeltaAngle(yaw, writtenYaw)) > kTurnedFromOutside) {
+  const float yaw = HeadingOf(t.Rotation());
+  if (!SameBits(yaw, writtenYaw) &&
+      std::abs(math::DeltaAngle(yaw, writtenYaw)) > kTurnedFromOutside) {
     agent.SetYaw(yaw);
     writtenYaw = yaw;
   }
@@ -93,7 +111,8 @@ void NavMeshAgent::PushTransform(const NavAgent& agent) {
       writtenPosition = t.Position();
     }
   }
-  if (updateRotation && std::abs(math::DeltaAngle(agent.Yaw(), writtenYaw)) > 1e-4f) {
+  if (updateRotation && !SameBits(agent.Yaw(), writtenYaw) &&
+      std::abs(math::DeltaAngle(agent.Yaw(), writtenYaw)) > 1e-4f) {
     t.SetRotation(math::AngleAxis(agent.Yaw(), Vec3Up));
     writtenYaw = agent.Yaw();
   }
@@ -122,39 +141,9 @@ bool NavMeshAgent::Warp(const Vec3& position) {
   return onMesh;
 }
 
-bool NavMeshAgent::IsOnNavMesh() const {
-  const NavAgent* agent = Agent();
-  return agent && agent->IsOnNavMesh();
-}
-
-bool NavMeshAgent::HasPath() const {
-  const NavAgent* agent = Agent();
-  return agent && agent->HasPath();
-}
-
-float NavMeshAgent::RemainingDistance() const {
-  const NavAgent* agent = Agent();
-  return agent ? agent->RemainingDistance() : 0.0f;
-}
-
-NavMeshPathStatus NavMeshAgent::PathStatus() const {
-  const NavAgent* agent = Agent();
-  return agent ? agent->PathStatus() : NavMeshPathStatus::PathInvalid;
-}
-
 Vec3 NavMeshAgent::Destination() const {
   const NavAgent* agent = Agent();
   return agent ? agent->Destination() : GetTransform().Position() - Vec3Up * baseOffset;
-}
-
-Vec3 NavMeshAgent::Velocity() const {
-  const NavAgent* agent = Agent();
-  return agent && agent->IsOnNavMesh() ? agent->Velocity() : Vec3(0.0f);
-}
-
-Vec3 NavMeshAgent::DesiredVelocity() const {
-  const NavAgent* agent = Agent();
-  return agent && agent->IsOnNavMesh() ? agent->DesiredVelocity() : Vec3(0.0f);
 }
 
 Vec3 NavMeshAgent::NextPosition() const {

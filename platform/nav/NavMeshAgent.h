@@ -42,15 +42,34 @@ class NavMeshAgent final : public Component {
   // path. True when the agent is on the mesh afterwards; false as well while disabled.
   bool Warp(const Vec3& position);
 
-  bool IsOnNavMesh() const;
+  // Game code asks these of every walker every frame: they are inline.
+  bool IsOnNavMesh() const {
+    const NavAgent* agent = Agent();
+    return agent && agent->IsOnNavMesh();
+  }
   bool PathPending() const { return false; }
-  bool HasPath() const;
-  float RemainingDistance() const;  // along the path; 0 without one
-  NavMeshPathStatus PathStatus() const;
-  Vec3 Destination() const;      // end of the path; the agent's position without one
-  Vec3 Velocity() const;         // zero off the mesh
-  Vec3 DesiredVelocity() const;  // zero off the mesh
-  Vec3 NextPosition() const;     // the simulated position (on the mesh, before baseOffset)
+  bool HasPath() const {
+    const NavAgent* agent = Agent();
+    return agent && agent->HasPath();
+  }
+  float RemainingDistance() const {  // along the path; 0 without one
+    const NavAgent* agent = Agent();
+    return agent ? agent->RemainingDistance() : 0.0f;
+  }
+  NavMeshPathStatus PathStatus() const {
+    const NavAgent* agent = Agent();
+    return agent ? agent->PathStatus() : NavMeshPathStatus::PathInvalid;
+  }
+  Vec3 Destination() const;  // end of the path; the agent's position without one
+  Vec3 Velocity() const {    // zero off the mesh
+    const NavAgent* agent = Agent();
+    return agent && agent->IsOnNavMesh() ? agent->Velocity() : Vec3(0.0f);
+  }
+  Vec3 DesiredVelocity() const {  // zero off the mesh
+    const NavAgent* agent = Agent();
+    return agent && agent->IsOnNavMesh() ? agent->DesiredVelocity() : Vec3(0.0f);
+  }
+  Vec3 NextPosition() const;  // the simulated position (on the mesh, before baseOffset)
 
   // ---- Tuning; read at every step
   int agentTypeID = 0;
@@ -73,15 +92,20 @@ class NavMeshAgent final : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  NavAgent* Agent() const;
+  NavAgent* Agent() const { return crowd ? crowd->Get(agentId) : nullptr; }
   void PushTuning(NavAgent& agent) const;
   void PullTransform(NavAgent& agent);        // outside moves and turns since the last write
   void PushTransform(const NavAgent& agent);  // after a step or a bind
+  float HeadingOf(const Quat& rotation);      // degrees about +y; the last one kept with its rotation
 
   NavSystem* system = nullptr;  // set while enabled; systems outlive components
+  NavCrowd* crowd = nullptr;    // the system's, while enabled
   NavAgentId agentId;
   Vec3 writtenPosition{0.0f};
   float writtenYaw = 0.0f;
+  // Most frames nothing turns the object: its heading is kept with the rotation it came from.
+  Quat headingRotation{1, 0, 0, 0};
+  float heading = 0.0f;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/engine/World.h"
 #include "platform/math/MathUtil.h"
@@ -194,6 +195,47 @@ TEST_F(NavSystemTest, RotationFollowsWalkingUnlessTurnedOffAndOutsideTurnsStay) 
   Run(1.0f);
   EXPECT_NEAR(math::DeltaAngle(YawOf(t), 200.0f), 0.0f, 0.1f);
   EXPECT_GT(glm::distance(t.Position(), before), 1.0f);
+}
+
+// Whatever game code does to the object between frames, to itself or through its parent, reaches
+// the agent on the next frame, also when an earlier pose comes back exactly.
+TEST_F(NavSystemTest, OutsideMovesAndTurnsThroughTheParentReachTheAgent) {
+  Nav().Rebuild();
+  GameObject& pen = world.CreateObject("Pen");
+  pen.GetTransform().SetPosition(OnGround(-8.0f, -8.0f));
+  NavMeshAgent& agent = SpawnAgent(OnGround(-8.0f, -8.0f));
+  Transform& t = agent.GetTransform();
+  t.SetParent(&pen.GetTransform());
+  agent.angularSpeed = 0.6f;  // a hundredth of a degree a frame: walking keeps the heading it had
+  Run(0.2f);
+
+  Transform& p = pen.GetTransform();
+  const Quat turned = math::AngleAxis(40.0f, Vec3Up);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    float yaw;  // of the object in the world afterwards
+  };
+  const Step steps[] = {
+      {"object turned", [&] { t.SetRotation(turned); }, 40.0f},
+      {"parent turned", [&] { p.SetRotation(math::AngleAxis(-60.0f, Vec3Up)); }, -20.0f},
+      {"object's turn undone", [&] { t.SetLocalRotation(Quat(1, 0, 0, 0)); }, -60.0f},
+      {"parent's turn undone", [&] { p.SetRotation(Quat(1, 0, 0, 0)); }, 0.0f},
+      {"object turned again", [&] { t.SetRotation(turned); }, 40.0f},
+      {"parent moved", [&] { p.SetPosition(OnGround(-6.5f, -7.5f)); }, 40.0f},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    Run(kDt);
+    EXPECT_LT(glm::distance(agent.NextPosition(), p.Position()), 0.2f);
+    // A few frames of walking write the agent's heading back to the object, turned a little.
+    ASSERT_TRUE(agent.SetDestination(OnGround(-8.0f, 8.0f)));
+    for (int frame = 0; frame < 3; ++frame) world.StepWith(kDt, kDt);
+    EXPECT_NEAR(math::DeltaAngle(YawOf(t), step.yaw), 0.0f, 0.2f);
+    agent.Warp(p.Position());  // back where the pen is, standing
+    Run(kDt);
+  }
 }
 
 TEST_F(NavSystemTest, StaticQueriesUseTheCurrentWorldsMesh) {
