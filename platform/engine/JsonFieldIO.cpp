@@ -95,9 +95,13 @@ JsonFieldReader::JsonFieldReader(const Json& root, bool rejectUnknownFields, con
 
 std::string JsonFieldReader::FieldPath() const {
   std::string out;
-  for (const auto& p : path) {
-    if (!out.empty() && p.front() != '[') out += '.';
-    out += p;
+  for (const PathStep& p : path) {
+    if (!p.name) {
+      out += "[" + std::to_string(p.index) + "]";
+      continue;
+    }
+    if (!out.empty()) out += '.';
+    out += p.name;
   }
   return out;
 }
@@ -110,11 +114,13 @@ void JsonFieldReader::Fail(const std::string& what) {
 bool JsonFieldReader::Enter(const char* name) {
   const Json& cur = Current();
   if (!cur.is_object()) return false;
-  auto it = cur.find(name);
+  // By hand rather than find(name), which would make a string of the name for every field.
+  auto it = cur.begin();
+  while (it != cur.end() && it.key() != name) ++it;
   if (it == cur.end()) return false;
-  if (!visitedKeys.empty()) visitedKeys.back().emplace_back(name);
+  if (!recordStarts.empty()) visitedKeys.push_back(&it.key());
   nodes.push_back(&*it);
-  path.emplace_back(name);
+  path.push_back({name, 0});
   return true;
 }
 
@@ -125,17 +131,19 @@ void JsonFieldReader::Leave() {
 
 void JsonFieldReader::BeginRecord() {
   if (!Current().is_object()) Fail("expected an object");
-  visitedKeys.emplace_back();
+  recordStarts.push_back(visitedKeys.size());
 }
 
 void JsonFieldReader::EndRecord() {
+  const auto seen = visitedKeys.begin() + std::ptrdiff_t(recordStarts.back());
   if (rejectUnknown && Current().is_object()) {
-    const auto& seen = visitedKeys.back();
     for (auto it = Current().begin(); it != Current().end(); ++it)
-      if (std::find(seen.begin(), seen.end(), it.key()) == seen.end())
+      if (std::find_if(seen, visitedKeys.end(),
+                       [&](const std::string* k) { return *k == it.key(); }) == visitedKeys.end())
         Fail("unknown field '" + it.key() + "'");
   }
-  visitedKeys.pop_back();
+  visitedKeys.erase(seen, visitedKeys.end());
+  recordStarts.pop_back();
 }
 
 size_t JsonFieldReader::BeginList(size_t) {
@@ -146,7 +154,7 @@ size_t JsonFieldReader::BeginList(size_t) {
 
 void JsonFieldReader::EnterElement(size_t index) {
   nodes.push_back(&Current()[index]);
-  path.push_back("[" + std::to_string(index) + "]");
+  path.push_back({nullptr, index});
 }
 
 void JsonFieldReader::LeaveElement() { Leave(); }

@@ -57,9 +57,19 @@ class JsonFieldReader final : public FieldVisitor {
   template <class Int>
   void ReadInteger(Int& out);
 
+  // A step of the way to the current node: a field's name, or a list element's index. Names
+  // are the visitor's, alive while it is inside the field.
+  struct PathStep {
+    const char* name;  // null for a list element
+    size_t index;
+  };
+
   std::vector<const Json*> nodes;
-  std::vector<std::string> path;
-  std::vector<std::vector<std::string>> visitedKeys;  // per open record
+  std::vector<PathStep> path;
+  // The keys the open records' fields were found under, each record's after the one it is in
+  // (recordStarts). They point into the data tree, so that reading a field copies no text.
+  std::vector<const std::string*> visitedKeys;
+  std::vector<size_t> recordStarts;
   std::vector<std::string> errors;
   bool rejectUnknown;
   const RefResolver* resolver;

@@ -141,7 +141,15 @@ TEST(AssetLoading, ErrorsNameTheFileAndFieldAndRefuseUnsafeNames) {
       {"Dangling", R"({"type": "Tuning", "fields": {"others": ["@Nowhere"]}})", "others[0]"},
       {"BadEnum", R"({"type": "Tuning", "fields": {"mood": "Sad"}})", "field 'mood'"},
       {"NoType", R"({"fields": {}})", "\"type\""},
-      {"Nested", R"({"type": "Tuning", "fields": {"look": {"tnt": 1}}})", "look"},
+      {"Nested", R"({"type": "Tuning", "fields": {"look": {"tnt": 1}}})",
+       "field 'look': unknown field 'tnt'"},
+      // A field of the record around is no field of the one inside.
+      {"Outer", R"({"type": "Tuning", "fields": {"count": 1, "look": {"count": 2}}})",
+       "field 'look': unknown field 'count'"},
+      {"InList", R"({"type": "Tuning", "fields": {"looks": [{}, {"exposure": 1, "tnt": 1}]}})",
+       "field 'looks[1]': unknown field 'tnt'"},
+      {"InListField", R"({"type": "Tuning", "fields": {"looks": [{"exposure": "x"}]}})",
+       "field 'looks[0].exposure': expected a number"},
   };
   for (const auto& c : cases) {
     data.Write(std::string("assets/") + c.file + ".json", c.text);
