@@ -8,8 +8,11 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # A player's build of its own: the game without the tests and without the developer tools (the
 # tutorial's skip key, the editor's coin and house commands), next to the test build in build/.
+# It is optimised across the libraries as one program (link-time optimisation, a few per cent of
+# a frame); the test build leaves that out, as it would make each of its many links slow.
 BW_BUILD=${BW_BUILD:-$here/../build-play}
 BW_CONFIGURE_OPTIONS="-DBRINDLEWICK_DEV_TOOLS=OFF -DBRINDLEWICK_TESTS=OFF -DBRINDLEWICK_BENCH=OFF"
+BW_CONFIGURE_OPTIONS+=" -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON"
 source "$here/setup.sh"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   cmake --build "$BW_BUILD" -j "$(nproc)" --target brindlewick
