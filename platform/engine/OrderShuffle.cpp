@@ -9,6 +9,13 @@ constexpr uint32_t Mix(uint32_t word, uint32_t next, uint32_t far) {
   return far ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908b0dfu);
 }
 
+constexpr uint32_t Temper(uint32_t z) {
+  z ^= z >> 11;
+  z ^= (z << 7) & 0x9d2c5680u;
+  z ^= (z << 15) & 0xefc60000u;
+  return z ^ (z >> 18);
+}
+
 }  // namespace
 
 void OrderShuffle::Seed(uint32_t seed) {
@@ -24,6 +31,7 @@ void OrderShuffle::Twist() {
   for (size_t k = kStateSize - kShift; k < kStateSize - 1; ++k)
     x[k] = Mix(x[k], x[k + 1], x[k + kShift - kStateSize]);
   x[kStateSize - 1] = Mix(x[kStateSize - 1], x[0], x[kShift - 1]);
+  for (size_t k = 0; k < kStateSize; ++k) tempered[k] = Temper(x[k]);
   index = 0;
 }
 

@@ -43,11 +43,7 @@ class OrderShuffle {
 
   uint32_t Next() {
     if (index >= kStateSize) Twist();
-    uint32_t z = state[index++];
-    z ^= z >> 11;
-    z ^= (z << 7) & 0x9d2c5680u;
-    z ^= (z << 15) & 0xefc60000u;
-    return z ^ (z >> 18);
+    return tempered[index++];
   }
 
  private:
@@ -71,6 +67,9 @@ class OrderShuffle {
   void Twist();
 
   std::array<uint32_t, kStateSize> state{};
+  // The outputs of the current state, tempered all at once when it is made: one pass the
+  // processor does several words at a time, instead of a chain of steps in every draw.
+  std::array<uint32_t, kStateSize> tempered{};
   size_t index = kStateSize;
 };
 
