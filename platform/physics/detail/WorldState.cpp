@@ -85,6 +85,11 @@ WorldState::WorldState(const PhysicsSettings& settings) : settings(settings) {
   slots.reserve(64);
   queryStack.reserve(128);
   ReserveManifolds(dispatcher);
+  // The solver makes its body pool the first time it runs. Quiet steps skip it, so its first
+  // run could otherwise come in any warm frame (the first pair a step finds); an empty run now
+  // leaves it as a first step would.
+  solver.solveGroup(nullptr, 0, nullptr, 0, nullptr, 0, world.getSolverInfo(), nullptr,
+                    &dispatcher);
 }
 
 WorldState::~WorldState() {

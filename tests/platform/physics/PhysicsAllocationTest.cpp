@@ -124,6 +124,38 @@ TEST(PhysicsAllocationTest, GameQueriesAndFixedStepsThroughTheEngineDoNotAllocat
   btAlignedAllocSetCustom(nullptr, nullptr);
 }
 
+// A world long quiet (nothing dynamic, no pair: its steps skip the solver and the islands) whose
+// first pair comes in a warm frame: a body walking into a trigger.
+TEST(PhysicsAllocationTest, AQuietWorldsFirstPairDoesNotAllocate) {
+  if (!kCounting) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
+  btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+  {
+    PhysicsWorld world;
+    AddGround(world);
+    for (int i = 0; i < 8; ++i) AddBox(world, {float(i) * 3, 1, 6}, {1, 2, 1}, 14);
+    AddBox(world, {0, 1, -6}, {2, 2, 2}, 0, true);
+    const ColliderId walker = AddSphere(world, {0, 0.5f, 0}, 0.4f);
+    BodyDesc kinematic;
+    kinematic.isKinematic = true;
+    world.AttachBody(walker, kinematic);
+    float z = 0;
+    size_t triggerEvents = 0;
+    auto frame = [&](float dz) {
+      z += dz;
+      world.SetPose(walker, {0, 0.5f, z}, Quat(1, 0, 0, 0));
+      world.Step(0.02f);
+      triggerEvents += world.TriggerEvents().size();
+    };
+    for (int i = 0; i < 60; ++i) frame(i % 2 ? 0.01f : -0.01f);  // warm, and quiet
+    ASSERT_EQ(world.NarrowPhasePairCount(), 0);
+    testsupport::BeginCountingAllocations();
+    for (int i = 0; i < 100; ++i) frame(-0.1f);  // into the trigger and through it
+    EXPECT_EQ(testsupport::EndCountingAllocations(), 0);
+    EXPECT_EQ(triggerEvents, 2u);  // in, and out again
+  }
+  btAlignedAllocSetCustom(nullptr, nullptr);
+}
+
 // More bounds overlapping than ever before in a warm world (the family walking in among the
 // trees' triggers) finds room for the pairs already there.
 TEST(PhysicsAllocationTest, MorePairsThanEverBeforeDoNotAllocate) {
