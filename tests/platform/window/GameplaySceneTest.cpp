@@ -46,10 +46,6 @@ class GameplayScene : public testing::Test {
     camera = Camera::Main(rig.world);
     ASSERT_NE(camera, nullptr);
   }
-  RgbaImage Draw() {
-    rig.loop->Draw();
-    return rig.shared.renderer->ReadPixels();
-  }
   Vec2 Screen(const Vec3& world) const {
     const Vec3 p = camera->WorldToScreenPoint(world);
     return {p.x, p.y};
@@ -73,7 +69,7 @@ class GameplayScene : public testing::Test {
 };
 
 TEST_F(GameplayScene, ShowsTheGroundTheCampfireAndTheAnimalsWhereTheScenePutsThem) {
-  const RgbaImage first = Draw();
+  const RgbaImage first = rig.Draw();
   std::set<int> colours;
   for (int y = 0; y < first.height; y += 4)
     for (int x = 0; x < first.width; x += 4) {
@@ -108,9 +104,9 @@ TEST_F(GameplayScene, ShowsTheGroundTheCampfireAndTheAnimalsWhereTheScenePutsThe
     l.object->GetComponentsInChildren<ParticleSystem>(particles);
     for (ParticleSystem* p : particles) p->Stop(false, ParticleStopBehavior::StopEmittingAndClear);
     Aim(centre, centre + Vec3(0.4f, 1.6f, -2.6f));
-    const RgbaImage shown = Draw();
+    const RgbaImage shown = rig.Draw();
     for (MeshVisual* v : visuals) v->SetEnabled(false);
-    const RgbaImage hidden = Draw();
+    const RgbaImage hidden = rig.Draw();
     for (MeshVisual* v : visuals) v->SetEnabled(true);
     EXPECT_GT(Changed(shown, hidden, Screen(centre)), 0.5f) << l.name << " is not where it stands";
   }
@@ -120,12 +116,12 @@ TEST_F(GameplayScene, ShowsTheGroundTheCampfireAndTheAnimalsWhereTheScenePutsThe
   ASSERT_NE(ground, nullptr);
   const Vec3 grass(6, ground->HeightAt(6, 3), 3);
   Aim(grass, grass + Vec3(0, 3, -4));
-  const RgbaImage withGround = Draw();
+  const RgbaImage withGround = rig.Draw();
   const Vec3 green = Average(withGround, Screen(grass));
   EXPECT_GT(green.y, green.x) << "grass is green";
   EXPECT_GT(green.y, green.z);
   ground->SetEnabled(false);
-  const RgbaImage withoutGround = Draw();
+  const RgbaImage withoutGround = rig.Draw();
   ground->SetEnabled(true);
   EXPECT_GT(Changed(withGround, withoutGround, Screen(grass)), 0.9f);
 }
@@ -181,9 +177,9 @@ TEST_F(GameplayScene, MorningAndNightDifferInSkyAndLight) {
   const Vec2 groundAt = Screen({-3, 0, -1});
 
   apply(ReadLook("morning"));
-  const RgbaImage morning = Draw();
+  const RgbaImage morning = rig.Draw();
   apply(ReadLook("night"));
-  const RgbaImage night = Draw();
+  const RgbaImage night = rig.Draw();
   std::string error;
   render::WritePng("gameplay-morning.png", morning, error);
   render::WritePng("gameplay-night.png", night, error);

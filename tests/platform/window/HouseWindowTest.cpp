@@ -45,10 +45,6 @@ class HousesInTheWindow : public testing::Test {
     player = rig.world.FindObjectByPath("/Player");
     ASSERT_TRUE(manager && ui && player);
   }
-  RgbaImage Draw() {
-    rig.loop->Draw();
-    return rig.shared.renderer->ReadPixels();
-  }
   Vec2 Screen(const Vec3& world) {
     const Vec3 p = Camera::Main(rig.world)->WorldToScreenPoint(world);
     return {p.x, p.y};
@@ -57,9 +53,9 @@ class HousesInTheWindow : public testing::Test {
   // its near wall that no HUD text covers.
   Vec3 GhostTint(HouseInstance& house) {
     const Vec2 at = Screen(house.GetTransform().Position() + Vec3(1.2f, 2.0f, -1.5f));
-    const Vec3 shown = Average(Draw(), at);
+    const Vec3 shown = Average(rig.Draw(), at);
     house.ghostVisual->SetActive(false);
-    const Vec3 hidden = Average(Draw(), at);
+    const Vec3 hidden = Average(rig.Draw(), at);
     house.ghostVisual->SetActive(true);
     return shown - hidden;
   }
@@ -77,12 +73,12 @@ class HousesInTheWindow : public testing::Test {
 };
 
 TEST_F(HousesInTheWindow, TheShopTheTintedGhostAndTheBuiltHutAreDrawn) {
-  const RgbaImage before = Draw();
+  const RgbaImage before = rig.Draw();
   ui->OpenShop();
   rig.Frames(20);
   ASSERT_TRUE(ui->IsShopOpen());
   const Vec2 middle(float(before.width) / 2, float(before.height) / 2);
-  EXPECT_GT(glm::distance(Average(Draw(), middle, 6), Average(before, middle, 6)), 30.0f)
+  EXPECT_GT(glm::distance(Average(rig.Draw(), middle, 6), Average(before, middle, 6)), 30.0f)
       << "the shop covers the view";
   ui->CloseShop();
 
@@ -103,11 +99,11 @@ TEST_F(HousesInTheWindow, TheShopTheTintedGhostAndTheBuiltHutAreDrawn) {
   ASSERT_TRUE(manager->ConfirmPlacement());
   StandAt(Vec3(1, 0, -12));
   const Vec3 wall = hut->GetTransform().Position() + Vec3(0, 1.3f, 0);
-  const RgbaImage built = Draw();
+  const RgbaImage built = rig.Draw();
   std::vector<MeshVisual*> visuals;
   hut->builtVisual->GetComponentsInChildren(visuals);
   for (MeshVisual* v : visuals) v->SetEnabled(false);
-  const RgbaImage hidden = Draw();
+  const RgbaImage hidden = rig.Draw();
   EXPECT_GT(glm::distance(Average(built, Screen(wall)), Average(hidden, Screen(wall))), 30.0f)
       << "the built Hut is drawn where it stands";
 }

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
 
 #include "platform/render/RgbaImage.h"
 #include "platform/ui/CanvasGroup.h"
@@ -44,15 +42,8 @@ TEST(PupCoachInTheWindow, ItsBubbleIsDrawnWhereTheLayoutPutsItClearOfTheTutorial
   rig.Frames(60);
   ASSERT_FLOAT_EQ(coach->bubbleGroup->alpha, 1);
 
-  auto draw = [&] {
-    rig.loop->Draw();
-    return rig.shared.renderer->ReadPixels();
-  };
-  const RgbaImage shown = draw();
-  std::string error;
-  EXPECT_TRUE(render::WritePng(
-      (std::filesystem::temp_directory_path() / "bw-pup-coach.png").string(), shown, error))
-      << error;
+  const RgbaImage shown = rig.Draw();
+  rig.KeepPicture(shown, "bw-pup-coach.png");
 
   // Apart on screen: the coach's whole rectangle lies below the tutorial's.
   const Vec2 coachTop = OnScreen(*coach->bubble, {0.5f, 1});
@@ -63,7 +54,7 @@ TEST(PupCoachInTheWindow, ItsBubbleIsDrawnWhereTheLayoutPutsItClearOfTheTutorial
       OnScreen(*coach->message->GetGameObject().GetComponent<ui::RectTransform>(), {0.5f, 0.5f});
 
   bubble.SetActive(false);
-  const RgbaImage hidden = draw();
+  const RgbaImage hidden = rig.Draw();
   EXPECT_GT(Changed(shown, hidden, panel), 0.8f) << "the bubble is not where its layout puts it";
   EXPECT_GT(Changed(shown, hidden, keyword, 20), 0.05f) << "no message inside the bubble";
 }

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
 
 #include "platform/physics/HeightfieldGround.h"
 #include "platform/render/RgbaImage.h"
@@ -50,15 +48,8 @@ TEST(TutorialInTheWindow, ShowsTheBubbleTheHandAndTheGroundArrowsWhereTheLayoutP
   rig.Frames(150);  // the pop-in, the hand's first press and the guided look are over
   ASSERT_GE(guide->ActiveArrowCount(), 3);
 
-  auto draw = [&] {
-    rig.loop->Draw();
-    return rig.shared.renderer->ReadPixels();
-  };
-  const RgbaImage shown = draw();
-  std::string error;
-  EXPECT_TRUE(render::WritePng(
-      (std::filesystem::temp_directory_path() / "bw-tutorial-widgets.png").string(), shown, error))
-      << error;
+  const RgbaImage shown = rig.Draw();
+  rig.KeepPicture(shown, "bw-tutorial-widgets.png");
 
   // The bubble: its panel where its rectangle is, its keyword text inside.
   const Vec2 panel = OnScreen(*bubble->root, {0.08f, 0.5f});
@@ -84,7 +75,7 @@ TEST(TutorialInTheWindow, ShowsTheBubbleTheHandAndTheGroundArrowsWhereTheLayoutP
   bubble->root->GetGameObject().SetActive(false);
   hand->hand->GetGameObject().SetActive(false);
   arrow->GetGameObject().SetActive(false);
-  const RgbaImage hidden = draw();
+  const RgbaImage hidden = rig.Draw();
   EXPECT_GT(Changed(shown, hidden, panel), 0.8f) << "the bubble is not where its layout puts it";
   EXPECT_GT(Changed(shown, hidden, fist), 0.5f) << "the hand is not where its layout puts it";
   EXPECT_GT(Changed(shown, hidden, arrowOnScreen, 2), 0.5f) << "the arrow is not on the ground";
@@ -102,20 +93,13 @@ TEST(TutorialInTheWindow, TheFinaleCardAndTheClosingHintAreDrawnWhereTheLayoutPu
   ASSERT_TRUE(finale && button && title && hint);
   EXPECT_FALSE(finale->ActiveSelf());
   EXPECT_FALSE(hint->ActiveSelf());
-  auto draw = [&] {
-    rig.loop->Draw();
-    return rig.shared.renderer->ReadPixels();
-  };
-  const RgbaImage hidden = draw();
+  const RgbaImage hidden = rig.Draw();
   title->GetComponent<ui::Text>()->SetText("You did it!");
   finale->SetActive(true);
   hint->SetActive(true);
   rig.Frames(2);
-  const RgbaImage shown = draw();
-  std::string error;
-  EXPECT_TRUE(render::WritePng(
-      (std::filesystem::temp_directory_path() / "bw-tutorial-finale.png").string(), shown, error))
-      << error;
+  const RgbaImage shown = rig.Draw();
+  rig.KeepPicture(shown, "bw-tutorial-finale.png");
   const Vec2 buttonAt = OnScreen(*button->GetComponent<ui::RectTransform>(), {0.1f, 0.5f});
   const Vec2 hintAt = OnScreen(*hint->GetComponent<ui::RectTransform>(), {0.03f, 0.1f});
   EXPECT_GT(Changed(shown, hidden, buttonAt), 0.8f) << "the finale's button is not drawn";

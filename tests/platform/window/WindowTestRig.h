@@ -88,6 +88,19 @@ class WindowRig {
     return running;
   }
 
+  // Draws the frame as it stands, without stepping, and reads it back.
+  render::RgbaImage Draw() {
+    loop->Draw();
+    return shared.renderer->ReadPixels();
+  }
+  // Keeps a picture in the temporary folder, for a person to look at when a check fails.
+  void KeepPicture(const render::RgbaImage& image, const std::string& name) const {
+    std::string error;
+    EXPECT_TRUE(
+        render::WritePng((std::filesystem::temp_directory_path() / name).string(), image, error))
+        << error;
+  }
+
   // Steps without drawing: the window's events, then one world frame each.
   void Steps(int count) {
     for (int i = 0; i < count; ++i) {
