@@ -2,6 +2,8 @@
 // Choosing the device: headless runs and tests take the null device; the window asks for SDL,
 // which falls back to SDL's silent "dummy" driver and then to the null device, so opening audio
 // never fails on a machine without a sound card.
+// The SDL device is a library of its own (engine_audio_sdl) that hands its opener over when it
+// is linked, so a program without a window loads no SDL and the many libraries SDL pulls in.
 
 #include <memory>
 #include <span>
@@ -21,6 +23,11 @@ struct AudioDeviceOpenResult {
 
 // The SDL drivers tried in order; "" is SDL's own choice (which honours SDL_AUDIODRIVER).
 inline constexpr std::string_view kDefaultSdlAudioDrivers[] = {"", "dummy"};
+
+using SdlDeviceOpener = std::unique_ptr<AudioDevice> (*)(const std::string& driver,
+                                                        std::string& error);
+// Returns the opener it replaces; nullptr stands for a program without SDL audio.
+SdlDeviceOpener ProvideSdlDevices(SdlDeviceOpener opener);
 
 AudioDeviceOpenResult OpenAudioDevice(
     AudioBackend backend, std::span<const std::string_view> sdlDrivers = kDefaultSdlAudioDrivers);

@@ -3,7 +3,17 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include "platform/audio/AudioBackend.h"
+
 namespace engine {
+namespace {
+// The programs that open a window link this library whole; from their start on, the SDL
+// backend opens this device.
+const SdlDeviceOpener kReplacedOpener = ProvideSdlDevices(
+    [](const std::string& driver, std::string& error) -> std::unique_ptr<AudioDevice> {
+      return SdlAudioDevice::Open(driver, error);
+    });
+}  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(const std::string& driver,
                                                      std::string& error) {

@@ -36,6 +36,17 @@ TEST(AudioBackend, SdlNeverFailsToOpen) {
   EXPECT_TRUE(source.IsPlaying());
 }
 
+// The headless driver links no SDL: asking it for SDL audio plays nothing and says so.
+TEST(AudioBackend, AProgramWithoutSdlAudioGetsTheNullDevice) {
+  const SdlDeviceOpener linked = ProvideSdlDevices(nullptr);
+  AudioDeviceOpenResult r = OpenAudioDevice(AudioBackend::Sdl);
+  ProvideSdlDevices(linked);
+  ASSERT_TRUE(r.device);
+  EXPECT_EQ(r.device->Name(), "null");
+  EXPECT_EQ(r.message, "SDL audio is not part of this program; playing no sound");
+  EXPECT_TRUE(linked) << "this test links the SDL device, which registers itself";
+}
+
 TEST(AudioBackend, FallsBackToNullWhenNoDriverStarts) {
   const std::string_view drivers[] = {"no-such-driver", "nor-this-one"};
   AudioDeviceOpenResult r = OpenAudioDevice(AudioBackend::Sdl, drivers);
