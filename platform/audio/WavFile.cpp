@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <vector>
+#include <span>
+
+#include "platform/audio/detail/SampleBlocks.h"
 
 namespace engine {
 namespace {
@@ -64,14 +66,17 @@ class FileBytes {
   size_t size;
 };
 
-// Reads `size` bytes at `pos` (all in the source: the caller checked) as 16-bit samples.
+// Reads `size` bytes at `pos` (all in the source: the caller checked) as 16-bit samples, straight
+// into a buffer that is not zeroed first; null when they cannot be read.
 template <class Bytes>
-bool ReadSamples(Bytes& bytes, size_t pos, uint32_t size, std::vector<int16_t>& samples) {
-  samples.resize(size / 2);
-  if (!bytes.Read(pos, size, samples.data())) return false;
+std::shared_ptr<const int16_t> ReadSamples(Bytes& bytes, size_t pos, uint32_t size) {
+  const size_t count = size / 2;
+  std::shared_ptr<int16_t> samples = detail::AllocateSamples(count);
+  if (!bytes.Read(pos, size, samples.get())) return nullptr;
   if constexpr (std::endian::native == std::endian::big)
-    for (int16_t& v : samples) v = int16_t(uint16_t(uint16_t(v) << 8 | uint16_t(v) >> 8));
-  return true;
+    for (int16_t& v : std::span(samples.get(), count))
+      v = int16_t(uint16_t(uint16_t(v) << 8 | uint16_t(v) >> 8));
+  return samples;
 }
 
 template <class Bytes>
@@ -126,10 +131,10 @@ WavLoadResult Decode(std::string name, Bytes& bytes, std::string_view source) {
       if (size == 0) return Fail(source, "no samples");
       if (size % frameBytes != 0)
         return Fail(source, "data chunk is not a whole number of sample frames");
-      std::vector<int16_t> samples;
-      if (!ReadSamples(bytes, bodyStart, size, samples)) return Fail(source, "cannot be read");
+      std::shared_ptr<const int16_t> samples = ReadSamples(bytes, bodyStart, size);
+      if (!samples) return Fail(source, "cannot be read");
       return {AudioSamples::FromPcm16(std::move(name), format->sampleRate, format->channels,
-                                      std::move(samples)),
+                                      std::move(samples), size / 2),
               {}};
     }
     // Chunks are padded to an even size.
