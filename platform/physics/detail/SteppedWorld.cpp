@@ -1,5 +1,7 @@
 #include "platform/physics/detail/SteppedWorld.h"
 
+#include <cstring>
+
 namespace engine::detail {
 namespace {
 
@@ -13,6 +15,29 @@ bool BoundsCurrent(const btCollisionObject& object) {
   return object.getUserIndex2() == object.getUpdateRevisionInternal();
 }
 
+// Each step works out a kinematic body's velocities from where it was at the step before (its
+// interpolation transform) to where it is now, over the step's length. Once a step has found it
+// where it was the step before, and nothing has been written to it since (every setter of its
+// transforms and velocities counts in the update revision; a motion state could move it
+// unseen), the next step of the same length finds the same and would work out the very
+// velocities it already has.
+void MarkStillAt(btCollisionObject& object, int revision) {
+  object.setUserIndex3(revision);
+}
+
+bool StillSinceSaved(const btRigidBody& body) {
+  return body.getUserIndex3() == body.getUpdateRevisionInternal() && !body.getMotionState();
+}
+
+void ForgetStill(btCollisionObject& object) {
+  MarkStillAt(object, object.getUpdateRevisionInternal() - 1);
+}
+
+bool Unmoved(const btCollisionObject& object) {
+  return std::memcmp(&object.getInterpolationWorldTransform(), &object.getWorldTransform(),
+                     sizeof(btTransform)) == 0;
+}
+
 }  // namespace
 
 void SteppedWorld::AddBody(btRigidBody& body, int group, int mask) {
@@ -20,6 +45,8 @@ void SteppedWorld::AddBody(btRigidBody& body, int group, int mask) {
   // A new proxy is made from the bare shape bounds, without the contact margin that
   // updateSingleAabb adds: not yet the bounds a step would set.
   MarkBoundsAt(body, body.getUpdateRevisionInternal() - 1);
+  // Out of the world it may have missed steps of another length.
+  ForgetStill(body);
 }
 
 void SteppedWorld::RefreshBounds(btCollisionObject& object) {
@@ -44,6 +71,29 @@ void SteppedWorld::updateAabbs() {
       m_broadphasePairCache->setAabb(proxy, low, high, m_dispatcher1);
     } else {
       RefreshBounds(object);
+    }
+  }
+}
+
+void SteppedWorld::saveKinematicState(btScalar seconds) {
+  // As Bullet's own, which does nothing for an empty step, except that a body standing still
+  // since the step before keeps the velocities it has.
+  if (seconds == 0) return;
+  if (seconds != savedStep) {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) ForgetStill(*m_collisionObjects[i]);
+    savedStep = seconds;
+  }
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
+      continue;
+    if (StillSinceSaved(*body)) continue;
+    const bool still = !body->getMotionState() && Unmoved(*body);
+    body->saveKinematicState(seconds);
+    if (still) {
+      MarkStillAt(*body, body->getUpdateRevisionInternal());
+    } else {
+      ForgetStill(*body);
     }
   }
 }

@@ -1,12 +1,12 @@
-// The stepped world takes shortcuts through steps with nothing to solve and through bounds that
-// cannot have changed; everything Bullet keeps must still come out exactly as its own
-// stepSimulation leaves it. Two worlds are built and driven alike, one of each kind, and
-// compared to the bit after every step: transforms, velocities, broadphase bounds and stages,
-// the broadphase trees, pairs and manifolds.
-
-#include <gtest/gtest.h>
+// The stepped world takes shortcuts through steps with nothing to solve, through bounds that
+// cannot have changed and through kinematic bodies standing still; everything Bullet keeps must
+// still come out exactly as its own stepSimulation leaves it. Two worlds are built and driven
+// alike, one of each kind, and compared to the bit after every step: transforms, velocities and
+// the sweep starts they are worked out from, broadphase bounds and stages, the broadphase trees,
+// pairs and manifolds.
 
 #include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
@@ -80,11 +80,11 @@ struct Rig {
       world.updateSingleAabb(&body);
   }
 
-  void Step() {
+  void Step(btScalar seconds) {
     if constexpr (std::is_same_v<World, SteppedWorld>)
-      world.StepOnce(kStep);
+      world.StepOnce(seconds);
     else
-      world.stepSimulation(kStep, 0, kStep);
+      world.stepSimulation(seconds, 0, seconds);
   }
 
   // A game's worth of objects: ground and posts that stand, a walker moved by hand.
@@ -106,16 +106,22 @@ bool SameBits(const btVector3& a, const btVector3& b) {
   return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
 }
 
+bool SameBits(const btTransform& a, const btTransform& b) {
+  return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+         SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+
 void ExpectSameBody(const btRigidBody& plain, const btRigidBody& stepped, int index, int step) {
   SCOPED_TRACE(testing::Message() << "body " << index << ", step " << step);
-  EXPECT_TRUE(SameBits(plain.getWorldTransform().getOrigin(),
-                       stepped.getWorldTransform().getOrigin()));
-  EXPECT_TRUE(SameBits(plain.getWorldTransform().getBasis()[0],
-                       stepped.getWorldTransform().getBasis()[0]));
-  EXPECT_TRUE(SameBits(plain.getInterpolationWorldTransform().getOrigin(),
-                       stepped.getInterpolationWorldTransform().getOrigin()));
+  EXPECT_TRUE(SameBits(plain.getWorldTransform(), stepped.getWorldTransform()));
+  EXPECT_TRUE(
+      SameBits(plain.getInterpolationWorldTransform(), stepped.getInterpolationWorldTransform()));
   EXPECT_TRUE(SameBits(plain.getLinearVelocity(), stepped.getLinearVelocity()));
   EXPECT_TRUE(SameBits(plain.getAngularVelocity(), stepped.getAngularVelocity()));
+  EXPECT_TRUE(
+      SameBits(plain.getInterpolationLinearVelocity(), stepped.getInterpolationLinearVelocity()));
+  EXPECT_TRUE(
+      SameBits(plain.getInterpolationAngularVelocity(), stepped.getInterpolationAngularVelocity()));
   EXPECT_EQ(plain.getActivationState(), stepped.getActivationState());
   EXPECT_EQ(plain.isInWorld(), stepped.isInWorld());
   if (!plain.isInWorld() || !stepped.isInWorld()) return;
@@ -150,8 +156,8 @@ class SteppedWorldTest : public testing::Test {
     stepped.Build();
   }
 
-  // Steps both worlds alike, the walker going round in a circle when asked.
-  void Run(int steps, bool walk) {
+  // Steps both worlds alike, `seconds` each, the walker going round in a circle when asked.
+  void Run(int steps, bool walk, btScalar seconds = kStep) {
     for (int i = 0; i < steps; ++i, ++clock) {
       if (walk) {
         const btScalar angle = btScalar(clock) * btScalar(0.05);
@@ -159,8 +165,8 @@ class SteppedWorldTest : public testing::Test {
         plain.Move(plain.Walker(), at, angle);
         stepped.Move(stepped.Walker(), at, angle);
       }
-      plain.Step();
-      stepped.Step();
+      plain.Step(seconds);
+      stepped.Step(seconds);
       ExpectSame(plain, stepped, clock);
       if (HasFailure()) return;
     }
@@ -169,8 +175,9 @@ class SteppedWorldTest : public testing::Test {
   void DropBoxes() {
     for (int i = 0; i < 4; ++i) {
       const btVector3 at(btScalar(i) * btScalar(0.7) - 1, btScalar(1 + i), btScalar(i % 2));
-      plain.Add(std::make_unique<btBoxShape>(btVector3(btScalar(0.2), btScalar(0.1), btScalar(0.3))),
-                1, 0, at, kDynamic, kDynamic | kStill | kMoved);
+      plain.Add(
+          std::make_unique<btBoxShape>(btVector3(btScalar(0.2), btScalar(0.1), btScalar(0.3))), 1,
+          0, at, kDynamic, kDynamic | kStill | kMoved);
       stepped.Add(
           std::make_unique<btBoxShape>(btVector3(btScalar(0.2), btScalar(0.1), btScalar(0.3))), 1,
           0, at, kDynamic, kDynamic | kStill | kMoved);
@@ -192,6 +199,23 @@ class SteppedWorldTest : public testing::Test {
 TEST_F(SteppedWorldTest, QuietWorldStepsAsBulletDoes) {
   Run(30, false);
   Run(60, true);  // the walker's sweep starts and velocities follow its moves
+}
+
+TEST_F(SteppedWorldTest, KinematicBodiesStandingStillStepAsBulletDoes) {
+  // A kinematic body's velocities come from its move since the step before and the step's
+  // length; one standing still keeps those it got the first step it stood.
+  Run(7, true);
+  Run(6, false);  // from its last move, then standing
+  Run(4, false, kStep / 2);
+  Run(3, true, kStep / 2);
+  Run(4, false);
+  // Out of the world while its steps change length, and back where it stood.
+  plain.world.removeRigidBody(&plain.Walker());
+  stepped.world.removeRigidBody(&stepped.Walker());
+  Run(2, false, kStep / 2);
+  plain.Link(plain.Walker(), kMoved, kDynamic);
+  stepped.Link(stepped.Walker(), kMoved, kDynamic);
+  Run(4, false, kStep / 2);
 }
 
 TEST_F(SteppedWorldTest, BodiesComingAndGoingStepAsBulletDoes) {
