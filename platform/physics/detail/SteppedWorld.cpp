@@ -33,6 +33,34 @@ void ForgetStill(btCollisionObject& object) {
   MarkStillAt(object, object.getUpdateRevisionInternal() - 1);
 }
 
+// What the tree broadphase's setAabb does when a proxy in its moving set is handed the bounds it
+// already has and its leaf still holds them: it counts the update and puts the proxy first on
+// the current stage's list; its tree and pairs stay as they are. Any other case is left to it.
+bool HandBackInPlace(btDbvtBroadphase& tree, btDbvtProxy& proxy) {
+  if (proxy.stage == btDbvtBroadphase::STAGECOUNT) return false;  // in the resting set
+  const btVector3& low = proxy.m_aabbMin;
+  const btVector3& high = proxy.m_aabbMax;
+  // Ordered, so that Bullet's own overlap test of the leaf and the bounds passes too.
+  if (!(low.x() <= high.x() && low.y() <= high.y() && low.z() <= high.z())) return false;
+  if (!proxy.leaf->volume.Contain(btDbvtVolume::FromMM(low, high))) return false;
+  ++tree.m_updates_call;
+  btDbvtProxy*& current = tree.m_stageRoots[tree.m_stageCurrent];
+  if (current == &proxy) return true;
+  btDbvtProxy*& list = tree.m_stageRoots[proxy.stage];
+  if (proxy.links[0]) {
+    proxy.links[0]->links[1] = proxy.links[1];
+  } else {
+    list = proxy.links[1];
+  }
+  if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+  proxy.stage = tree.m_stageCurrent;
+  proxy.links[0] = nullptr;
+  proxy.links[1] = current;
+  if (current) current->links[0] = &proxy;
+  current = &proxy;
+  return true;
+}
+
 bool Unmoved(const btCollisionObject& object) {
   return std::memcmp(&object.getInterpolationWorldTransform(), &object.getWorldTransform(),
                      sizeof(btTransform)) == 0;
@@ -59,6 +87,7 @@ void SteppedWorld::updateAabbs() {
   // worked out hands the broadphase the very same bounds again instead of computing them anew:
   // the broadphase still sees every object each step, which keeps its trees as they would be.
   // Dynamic bodies are moved by the step itself (and sweep), so theirs are always computed.
+  auto* tree = dynamic_cast<btDbvtBroadphase*>(m_broadphasePairCache);
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject& object = *m_collisionObjects[i];
     if (!m_forceUpdateAllAabbs && !object.isActive()) continue;
@@ -68,7 +97,8 @@ void SteppedWorld::updateAabbs() {
     const btVector3 high = proxy->m_aabbMax;
     // Bullet refuses oversized bounds of a moving object with a warning; let it decide.
     if (unmoved && (object.isStaticObject() || (high - low).length2() < btScalar(1e12))) {
-      m_broadphasePairCache->setAabb(proxy, low, high, m_dispatcher1);
+      if (!tree || !HandBackInPlace(*tree, *static_cast<btDbvtProxy*>(proxy)))
+        m_broadphasePairCache->setAabb(proxy, low, high, m_dispatcher1);
     } else {
       RefreshBounds(object);
     }

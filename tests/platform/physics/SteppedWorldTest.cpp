@@ -134,6 +134,27 @@ void ExpectSameBody(const btRigidBody& plain, const btRigidBody& stepped, int in
   EXPECT_TRUE(SameBits(a->leaf->volume.Maxs(), b->leaf->volume.Maxs()));
 }
 
+// The proxies on one of the broadphase's stage lists, in order (later steps walk it to decide
+// which proxies come to rest).
+std::vector<int> StageList(const btDbvtBroadphase& broadphase, int stage) {
+  std::vector<int> ids;
+  for (const btDbvtProxy* p = broadphase.m_stageRoots[stage]; p; p = p->links[1])
+    ids.push_back(p->m_uniqueId);
+  return ids;
+}
+
+void ExpectSameBookkeeping(const btDbvtBroadphase& plain, const btDbvtBroadphase& stepped) {
+  for (int stage = 0; stage <= btDbvtBroadphase::STAGECOUNT; ++stage)
+    EXPECT_EQ(StageList(plain, stage), StageList(stepped, stage)) << "stage list " << stage;
+  EXPECT_EQ(plain.m_stageCurrent, stepped.m_stageCurrent);
+  EXPECT_EQ(plain.m_updates_call, stepped.m_updates_call);
+  EXPECT_EQ(plain.m_updates_done, stepped.m_updates_done);
+  EXPECT_EQ(plain.m_newpairs, stepped.m_newpairs);
+  EXPECT_EQ(plain.m_fixedleft, stepped.m_fixedleft);
+  EXPECT_EQ(plain.m_cid, stepped.m_cid);
+  EXPECT_EQ(plain.m_pid, stepped.m_pid);
+}
+
 template <class A, class B>
 void ExpectSame(A& plain, B& stepped, int step) {
   ASSERT_EQ(plain.bodies.size(), stepped.bodies.size());
@@ -143,7 +164,7 @@ void ExpectSame(A& plain, B& stepped, int step) {
     EXPECT_EQ(plain.broadphase.m_sets[set].m_leaves, stepped.broadphase.m_sets[set].m_leaves);
     EXPECT_EQ(plain.broadphase.m_sets[set].m_opath, stepped.broadphase.m_sets[set].m_opath);
   }
-  EXPECT_EQ(plain.broadphase.m_stageCurrent, stepped.broadphase.m_stageCurrent);
+  ExpectSameBookkeeping(plain.broadphase, stepped.broadphase);
   EXPECT_EQ(plain.broadphase.getOverlappingPairCache()->getNumOverlappingPairs(),
             stepped.broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
   EXPECT_EQ(plain.dispatcher.getNumManifolds(), stepped.dispatcher.getNumManifolds());
