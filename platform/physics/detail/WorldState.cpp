@@ -51,7 +51,22 @@ void ReservePairs(btOverlappingPairCache& cache, btDispatcher& dispatcher) {
       cache.removeOverlappingPair(&proxies[i], &proxies[j], &dispatcher);
 }
 
+// Bullet's own pools are 4,096 manifolds and 4,096 collision algorithms, and making them
+// touches every page of their 4 MB (some 900 page faults for each world). A pair holds one
+// algorithm (one with the heightfield borrows another while it works through each triangle)
+// and a touching pair one manifold: the pools hold as many as the world keeps room for. Past
+// them Bullet takes memory from the heap, where the lists of pairs and manifolds would grow too.
+constexpr int kPooledAlgorithms = 2048;
+static_assert(kPooledAlgorithms > kReservedPairProxies * (kReservedPairProxies - 1) / 2);
+
 }  // namespace
+
+btDefaultCollisionConstructionInfo CollisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kReservedManifolds;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kPooledAlgorithms;
+  return info;
+}
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
   // The layer matrix, through Bullet's group and mask (both ways).

@@ -73,6 +73,10 @@ struct RayMemo {
   std::vector<PhysicsRayHit> hits;
 };
 
+// Bullet's pools of contact manifolds and collision algorithms, sized to the room a world keeps
+// for touching and overlapping pairs.
+btDefaultCollisionConstructionInfo CollisionPools();
+
 class WorldState {
  public:
   explicit WorldState(const PhysicsSettings& settings);
@@ -91,9 +95,9 @@ class WorldState {
     Unlink(slot);
     Link(slot);
   }
-  void RebuildShape(ColliderSlot& slot);  // after a shape or scale change
-  void ApplyMotion(ColliderSlot& slot);   // flags, mass and gravity for slot.body / motion
-  void PlaceObject(ColliderSlot& slot);   // Bullet transform from the owner pose
+  void RebuildShape(ColliderSlot& slot);     // after a shape or scale change
+  void ApplyMotion(ColliderSlot& slot);      // flags, mass and gravity for slot.body / motion
+  void PlaceObject(ColliderSlot& slot);      // Bullet transform from the owner pose
   void SweepFastMotion(ColliderSlot& slot);  // continuous collision sized to the shape
   void ReadBackPose(const ColliderSlot& slot, Vec3& position, Quat& rotation) const;
 
@@ -118,7 +122,7 @@ class WorldState {
   double accumulator = 0;
 
   PairFilter filter{slots};
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{CollisionPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -188,5 +188,44 @@ TEST(PhysicsAllocationTest, MorePairsThanEverBeforeDoNotAllocate) {
   btAlignedAllocSetCustom(nullptr, nullptr);
 }
 
+// As many pieces touching the ground as the world keeps room for, coming down a few at a time in
+// warm frames (a pile of wood), find a manifold each in what the world made at the start.
+TEST(PhysicsAllocationTest, AsManyTouchingPairsAsThereIsRoomForDoNotAllocate) {
+  if (!kCounting) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
+  btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+  {
+    PhysicsSettings weightless;
+    weightless.gravity = Vec3(0.0f);
+    PhysicsWorld world(weightless);
+    AddGround(world);
+    constexpr int kPieces = 256;
+    constexpr float kRadius = 0.3f;
+    std::vector<ColliderId> pieces;
+    for (int k = 0; k < kPieces; ++k)
+      pieces.push_back(AddFallingSphere(world, {0, 50, 0}, kRadius));
+    // Two metres apart: each piece touches the ground and nothing else.
+    auto place = [&](int k, float height) {
+      world.SetPose(pieces[size_t(k)], {float(k % 16) * 2 - 16, height, float(k / 16) * 2 - 16},
+                    Quat(1, 0, 0, 0));
+    };
+    auto pile = [&](int piecesPerStep) {
+      for (int k = 0; k < kPieces; ++k) place(k, 50 + float(k));
+      world.Step(0.02f);
+      for (int k = 0; k < kPieces; ++k) {
+        place(k, kRadius);
+        if ((k + 1) % piecesPerStep == 0) world.Step(0.02f);
+      }
+      world.Step(0.02f);
+    };
+    pile(kPieces);  // warm: every list grown for the whole pile at once
+    ASSERT_EQ(world.NarrowPhasePairCount(), kPieces);
+    testsupport::BeginCountingAllocations();
+    pile(32);
+    EXPECT_EQ(testsupport::EndCountingAllocations(), 0);
+    EXPECT_EQ(world.NarrowPhasePairCount(), kPieces);
+  }
+  btAlignedAllocSetCustom(nullptr, nullptr);
+}
+
 }  // namespace
 }  // namespace engine
