@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <filesystem>
@@ -52,10 +54,20 @@ class MemoryBytes {
 
 class FileBytes {
  public:
-  FileBytes(std::ifstream& in, size_t size) : in(in), size(size) {}
+  // The chunk headers lie in the file's first few dozen bytes: they are read with its head, in
+  // one read, instead of a seek and a refill of the stream's buffer for each.
+  FileBytes(std::ifstream& in, size_t size) : in(in), size(size) {
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(std::min(size, head.size())));
+    headRead = size_t(in.gcount());
+    in.clear();  // a head cut short is read again, and fails again, where it is needed
+  }
   size_t Size() const { return size; }
   // False when the file ends early (it shrank after its size was taken) or cannot be read.
   bool Read(size_t pos, size_t count, void* into) {
+    if (pos + count <= headRead) {
+      std::memcpy(into, head.data() + pos, count);
+      return true;
+    }
     in.seekg(std::streamoff(pos));
     in.read(static_cast<char*>(into), std::streamsize(count));
     return in && size_t(in.gcount()) == count;
@@ -64,6 +76,8 @@ class FileBytes {
  private:
   std::ifstream& in;
   size_t size;
+  std::array<uint8_t, 512> head;
+  size_t headRead = 0;
 };
 
 // Reads `size` bytes at `pos` (all in the source: the caller checked) as 16-bit samples, straight

@@ -144,20 +144,28 @@ TEST(WavFile, LoadsFromDiskNamedAfterTheFile) {
   ASSERT_TRUE(r) << r.error;
   EXPECT_EQ(r.samples->Name(), "wood_toss_01");
 
-  // A long sound after an odd-sized chunk comes in whole, to its last sample.
-  WavSpec longSound;
-  longSound.extraChunkBeforeData = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0 /*pad*/};
-  longSound.samples.resize(100'003);
-  for (size_t i = 0; i < longSound.samples.size(); ++i) longSound.samples[i] = int16_t(i * 7);
-  const auto longPath = dir / "long.wav";
-  const auto longBytes = MakeWav(longSound);
-  std::ofstream(longPath, std::ios::binary)
-      .write(reinterpret_cast<const char*>(longBytes.data()), std::streamsize(longBytes.size()));
-  WavLoadResult whole = LoadWavFile(longPath);
-  ASSERT_TRUE(whole) << whole.error;
-  const std::span<const int16_t> read = whole.samples->Samples();
-  EXPECT_TRUE(std::equal(read.begin(), read.end(), longSound.samples.begin(),
-                         longSound.samples.end()));
+  // A long sound after an odd-sized chunk comes in whole, to its last sample; so it does when
+  // that chunk is long enough to push the data chunk's header across, or past, the file's head
+  // (its first 512 bytes, read at once).
+  for (const uint32_t chunkSize : {3u, 464u, 601u}) {
+    WavSpec longSound;
+    longSound.extraChunkBeforeData = {'L', 'I', 'S', 'T'};
+    for (int i = 0; i < 4; ++i)
+      longSound.extraChunkBeforeData.push_back(uint8_t(chunkSize >> (8 * i)));
+    longSound.extraChunkBeforeData.resize(8 + chunkSize + (chunkSize & 1u), 'x');
+    longSound.samples.resize(100'003);
+    for (size_t i = 0; i < longSound.samples.size(); ++i) longSound.samples[i] = int16_t(i * 7);
+    const auto longPath = dir / "long.wav";
+    const auto longBytes = MakeWav(longSound);
+    std::ofstream(longPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(longBytes.data()), std::streamsize(longBytes.size()));
+    WavLoadResult whole = LoadWavFile(longPath);
+    ASSERT_TRUE(whole) << chunkSize << ": " << whole.error;
+    const std::span<const int16_t> read = whole.samples->Samples();
+    EXPECT_TRUE(
+        std::equal(read.begin(), read.end(), longSound.samples.begin(), longSound.samples.end()))
+        << chunkSize;
+  }
 
   WavLoadResult missing = LoadWavFile(dir / "nope.wav");
   EXPECT_FALSE(missing);
