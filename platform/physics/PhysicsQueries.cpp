@@ -12,6 +12,7 @@
 namespace engine {
 
 using detail::ColliderSlot;
+using detail::RayCandidate;
 using detail::RayMemo;
 using detail::ToBt;
 using detail::ToVec3;
@@ -131,12 +132,22 @@ class AllHitsCallback final : public btCollisionWorld::RayResultCallback {
   int count = 0;
 };
 
+bool SameCandidate(const WorldState& state, const RayCandidate& was,
+                   const btCollisionObject& object) {
+  return was.object == &object && was.revision == object.getUpdateRevisionInternal() &&
+         was.shape == object.getCollisionShape() && was.id == state.IdOf(&object) &&
+         std::memcmp(&was.transform, &object.getWorldTransform(), sizeof(btTransform)) == 0;
+}
+
 // Bullet's own world ray walk builds a fresh traversal stack for every cast in thread-safe
 // builds (Debian's is one). This walks the broadphase's two trees with the world's persistent
-// stack instead, so a warm ray cast allocates nothing; each leaf is tested as Bullet does.
+// stack instead, so a warm ray cast allocates nothing; each leaf is tested as Bullet does, and
+// the colliders tested are noted in the memo, if one is given.
 class RayLeafTest final : public btDbvt::ICollide {
  public:
-  RayLeafTest(const Ray& ray, btCollisionWorld::RayResultCallback& callback) : callback(callback) {
+  RayLeafTest(const WorldState& state, const Ray& ray,
+              btCollisionWorld::RayResultCallback& callback, RayMemo* memo)
+      : state(state), callback(callback), memo(memo) {
     from.setIdentity();
     to.setIdentity();
     from.setOrigin(ray.from);
@@ -147,30 +158,119 @@ class RayLeafTest final : public btDbvt::ICollide {
     auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
     if (!callback.needsCollision(proxy)) return;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (memo) Note(*object);
     btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
                                     object->getWorldTransform(), callback);
   }
+  bool NotedAll() const { return !overflowed; }
 
  private:
+  void Note(const btCollisionObject& object) {
+    if (memo->candidateCount == RayMemo::kMaxCandidates) {
+      memo = nullptr;  // too many to remember
+      overflowed = true;
+      return;
+    }
+    memo->candidates[size_t(memo->candidateCount++)] = {
+        &object, state.IdOf(&object), object.getUpdateRevisionInternal(),
+        object.getCollisionShape(), object.getWorldTransform()};
+  }
+
+  const WorldState& state;
   btCollisionWorld::RayResultCallback& callback;
+  RayMemo* memo;
   btTransform from;
   btTransform to;
+  bool overflowed = false;
 };
 
-void RayTest(const WorldState& state, const Ray& ray,
-             btCollisionWorld::RayResultCallback& callback) {
+// The same walk without the narrow phase: whether it meets the remembered colliders, in order.
+class RayLeafCheck final : public btDbvt::ICollide {
+ public:
+  RayLeafCheck(const WorldState& state, const Ray& ray, LayerMask mask, const RayMemo& memo)
+      : state(state), from(ray.from), mask(mask), memo(memo) {}
+  void Process(const btDbvtNode* leaf) override {
+    if (!same) return;
+    auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!state.PassesQuery(object, mask, &from)) return;
+    same =
+        next < memo.candidateCount && SameCandidate(state, memo.candidates[size_t(next)], *object);
+    ++next;
+  }
+  bool Same() const { return same && next == memo.candidateCount; }
+
+ private:
+  const WorldState& state;
+  btVector3 from;
+  LayerMask mask;
+  const RayMemo& memo;
+  bool same = true;
+  int next = 0;
+};
+
+void WalkRay(const WorldState& state, const Ray& ray, btDbvt::ICollide& visit) {
   const btVector3 direction = (ray.to - ray.from).normalized();
   const btVector3 inverse(direction[0] == 0 ? BT_LARGE_FLOAT : 1 / direction[0],
                           direction[1] == 0 ? BT_LARGE_FLOAT : 1 / direction[1],
                           direction[2] == 0 ? BT_LARGE_FLOAT : 1 / direction[2]);
   unsigned int signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
   const btScalar lambdaMax = direction.dot(ray.to - ray.from);
-  RayLeafTest test(ray, callback);
   const btVector3 noExtent(0, 0, 0);
   for (const btDbvt& tree : state.broadphase.m_sets)
     if (tree.m_root)
       tree.rayTestInternal(tree.m_root, ray.from, ray.to, inverse, signs, lambdaMax, noExtent,
-                           noExtent, state.queryStack, test);
+                           noExtent, state.queryStack, visit);
+}
+
+// A cast's question: the ray to the bit, what it looks for and how much room it has.
+struct RayKey {
+  bool all;
+  Vec3 origin;
+  Vec3 direction;
+  float maxDistance;
+  LayerMask mask;
+  size_t capacity;
+
+  bool Asks(const RayMemo& memo) const {
+    return memo.valid && memo.all == all && SameBits(memo.origin, origin) &&
+           SameBits(memo.direction, direction) && SameBits(memo.maxDistance, maxDistance) &&
+           memo.mask == mask.bits && memo.capacity == capacity;
+  }
+};
+
+// The memo of an earlier cast of exactly this ray whose answer still holds, if there is one.
+const RayMemo* Remembered(const WorldState& state, const RayKey& key, const Ray& ray) {
+  for (const RayMemo& memo : state.rayMemos) {
+    if (!key.Asks(memo)) continue;
+    if (memo.revision == state.revision) return &memo;
+    RayLeafCheck check(state, ray, key.mask, memo);
+    WalkRay(state, ray, check);
+    return check.Same() ? &memo : nullptr;
+  }
+  return nullptr;
+}
+
+// The memo this ray's cast is noted in: its own earlier one, or the oldest.
+RayMemo& Remember(const WorldState& state, const RayKey& key) {
+  RayMemo* memo = nullptr;
+  for (RayMemo& m : state.rayMemos)
+    if (key.Asks(m)) memo = &m;
+  if (!memo) {
+    memo = &state.rayMemos[state.nextRayMemo];
+    state.nextRayMemo = (state.nextRayMemo + 1) % state.rayMemos.size();
+  }
+  memo->valid = false;  // until the cast is done
+  memo->all = key.all;
+  memo->revision = state.revision;
+  memo->origin = key.origin;
+  memo->direction = key.direction;
+  memo->maxDistance = key.maxDistance;
+  memo->mask = key.mask.bits;
+  memo->capacity = key.capacity;
+  memo->candidateCount = 0;
+  memo->count = 0;
+  return *memo;
 }
 
 class TouchCallback final : public btCollisionWorld::ContactResultCallback {
@@ -235,34 +335,47 @@ std::optional<PhysicsRayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec
                                                    float maxDistance, LayerMask mask) const {
   const std::optional<Ray> ray = MakeRay(origin, direction, maxDistance);
   if (!ray || mask.bits == 0) return std::nullopt;
+  const RayKey key{false, origin, direction, maxDistance, mask, 0};
+  if (const RayMemo* memo = Remembered(*state, key, *ray)) {
+    if (memo->count == 0) return std::nullopt;
+    return memo->hits[0];
+  }
+  RayMemo& memo = Remember(*state, key);
   NearestRayCallback callback(*state, *ray, mask);
-  RayTest(*state, *ray, callback);
+  RayLeafTest test(*state, *ray, callback, &memo);
+  WalkRay(*state, *ray, test);
+  // A ray starting on a surface stops the walk there; what it would meet after is not known.
+  memo.valid = test.NotedAll() && callback.m_closestHitFraction != btScalar(0);
   if (!callback.hasHit()) return std::nullopt;
   PhysicsRayHit hit;
   hit.point = ToVec3(callback.m_hitPointWorld);
   hit.normal = UnitNormal(callback.m_hitNormalWorld);
   hit.distance = callback.m_closestHitFraction * ray->length;
   hit.collider = state->IdOf(callback.m_collisionObject);
+  memo.hits[0] = hit;
+  memo.count = 1;
   return hit;
 }
 
 int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                              LayerMask mask, std::span<PhysicsRayHit> hits) const {
-  RayMemo& memo = state->lastRayAll;
-  if (memo.valid && memo.revision == state->revision && SameBits(memo.origin, origin) &&
-      SameBits(memo.direction, direction) && SameBits(memo.maxDistance, maxDistance) &&
-      memo.mask == mask.bits && memo.capacity == hits.size()) {
-    std::copy_n(memo.hits.begin(), memo.count, hits.begin());
-    return memo.count;
-  }
   const std::optional<Ray> ray = MakeRay(origin, direction, maxDistance);
   if (!ray || mask.bits == 0 || hits.empty()) return 0;
+  const RayKey key{true, origin, direction, maxDistance, mask, hits.size()};
+  if (const RayMemo* memo = Remembered(*state, key, *ray)) {
+    std::copy_n(memo->hits.begin(), memo->count, hits.begin());
+    return memo->count;
+  }
+  RayMemo& memo = Remember(*state, key);
   AllHitsCallback callback(*state, *ray, mask, hits);
-  RayTest(*state, *ray, callback);
+  RayLeafTest test(*state, *ray, callback, &memo);
+  WalkRay(*state, *ray, test);
   const int count = callback.Count();
-  memo = {true, state->revision, origin, direction, maxDistance, mask.bits, hits.size(), count,
-          std::move(memo.hits)};
-  memo.hits.assign(hits.begin(), hits.begin() + count);
+  if (test.NotedAll() && count <= RayMemo::kMaxHits) {
+    std::copy_n(hits.begin(), count, memo.hits.begin());
+    memo.count = count;
+    memo.valid = true;
+  }
   return count;
 }
 

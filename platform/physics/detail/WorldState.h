@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -58,19 +59,36 @@ class PairFilter final : public btOverlapFilterCallback {
   const std::vector<ColliderSlot>& slots;
 };
 
-// The last RaycastAll and what it found. The player's view ray is cast by several interactors
-// each frame, between which nothing in the world moves; the same ray in the same world finds the
-// same hits.
+// One collider a ray cast handed to the narrow phase, as it was then.
+struct RayCandidate {
+  const btCollisionObject* object = nullptr;
+  ColliderId id;
+  int revision = 0;  // Bullet's update revision: shape and transforms set since
+  const btCollisionShape* shape = nullptr;
+  btTransform transform;  // not every way Bullet moves a body counts in its revision
+};
+
+// A ray cast and what it found. The narrow phase's answer depends on nothing but the ray, the
+// colliders the broadphase walk hands it in their order, and each one's shape and place. A cast
+// of the same ray that meets the same colliders in the same order, each as it was, gets the very
+// same answer without working it out again (the player's ground and view rays stay the same from
+// frame to frame while the family walks about elsewhere); in a world not changed at all since,
+// not even the walk is needed (the interactors cast the same view ray each frame).
 struct RayMemo {
+  static constexpr int kMaxCandidates = 16;
+  static constexpr int kMaxHits = 16;
   bool valid = false;
+  bool all = false;  // RaycastAll's hits, or Raycast's nearest one
   uint64_t revision = 0;
   Vec3 origin{0.0f};
   Vec3 direction{0.0f};
   float maxDistance = 0.0f;
   uint32_t mask = 0;
   size_t capacity = 0;
+  int candidateCount = 0;
+  std::array<RayCandidate, kMaxCandidates> candidates;
   int count = 0;
-  std::vector<PhysicsRayHit> hits;
+  std::array<PhysicsRayHit, kMaxHits> hits;
 };
 
 // Bullet's pools of contact manifolds and collision algorithms, sized to the room a world keeps
@@ -114,7 +132,8 @@ class WorldState {
   PhysicsSettings settings;
   LayerCollisionMatrix matrix;
   uint64_t revision = 0;
-  mutable RayMemo lastRayAll;
+  mutable std::array<RayMemo, 8> rayMemos;  // the rays of one frame, each remembered
+  mutable size_t nextRayMemo = 0;
 
   std::vector<ColliderSlot> slots;
   std::vector<uint32_t> freeSlots;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string_view>
 
 #include "platform/math/MathUtil.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -29,6 +30,7 @@ class RayScene : public ::testing::Test {
   // The case tables below name colliders by member pointer.
   PhysicsWorld world;
   ColliderId ground, trigger, wall, tree;
+  ColliderId far;  // off the ray, for the cases that need it
 };
 
 TEST_F(RayScene, NearestHitHonoursTheMaskAndSkipsTriggers) {
@@ -108,48 +110,95 @@ TEST_F(RayScene, AllHitsAreSortedNearestFirstAndAFullBufferKeepsTheNearest) {
 }
 
 // The same ray cast again finds what the world holds now: each change between two casts shows in
-// the second, exactly as a cast the world has not seen before finds it.
+// the second, and changes elsewhere leave it as it was, exactly as a cast the world has not seen
+// before finds it.
 TEST_F(RayScene, RepeatedRaysSeeEveryChangeBetweenThem) {
   struct Case {
     const char* change;
     void (*apply)(RayScene&);
+    bool matters = true;  // to what the ray meets
   };
   const Case cases[] = {
-      {"moved", [](RayScene& s) { s.world.SetPose(s.wall, {0, 1, 2}, Quat(1, 0, 0, 0)); }},
-      {"scaled", [](RayScene& s) { s.world.SetScale(s.wall, {1, 1, 3}); }},
+      {"moved",
+       [](RayScene& s) {
+         s.world.SetPose(s.wall, {0, 1, 2}, Quat(1, 0, 0, 0));
+       }},
+      {"scaled",
+       [](RayScene& s) {
+         s.world.SetScale(s.wall, {1, 1, 3});
+       }},
       {"disabled", [](RayScene& s) { s.world.SetEnabled(s.wall, false); }},
       {"other layer", [](RayScene& s) { s.world.SetLayer(s.wall, 5); }},
       {"trigger", [](RayScene& s) { s.world.SetTrigger(s.wall, true); }},
       {"destroyed", [](RayScene& s) { s.world.DestroyCollider(s.tree); }},
-      {"added", [](RayScene& s) { AddBox(s.world, {0, 1, 6.5f}, {2, 2, 0.5f}, 14); }},
-      {"fell in", [](RayScene& s) {  // above the ray until the steps bring it down
+      {"added",
+       [](RayScene& s) {
+         AddBox(s.world, {0, 1, 6.5f}, {2, 2, 0.5f}, 14);
+       }},
+      {"fell in",
+       [](RayScene& s) {  // above the ray until the steps bring it down
          test::AddFallingSphere(s.world, {0, 3, 6.5f}, 0.6f);
          test::Simulate(s.world, 1.5f);
        }},
+      {"carried by the steps", [](RayScene& s) { test::Simulate(s.world, 0.1f); }},
+      {"moved elsewhere",
+       [](RayScene& s) {
+         s.world.SetPose(s.far, {20, 1, -20}, Quat(1, 0, 0, 0));
+       },
+       false},
+      {"stepped elsewhere", [](RayScene& s) { test::Simulate(s.world, 0.5f); }, false},
   };
   const LayerMask notGround = LayerMask::Of({0, 14, 17});
   struct FreshScene : RayScene {
     void TestBody() override {}
   };
+  const Vec3 from(0, 1, 0);
+  const Vec3 along(0, 0, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     FreshScene scene;
     scene.SetUp();
+    PhysicsWorld& world = scene.world;
+    scene.far = AddBox(world, {20, 1, 20}, {1, 1, 1}, 14);
+    // Falling through the ray's height from above, beside it, and beside that.
+    if (std::string_view(c.change) == "carried by the steps") {
+      test::AddFallingSphere(world, {0, 1.2f, 6.5f}, 0.6f);
+    } else {
+      test::AddFallingSphere(world, {20, 3, 0}, 0.6f);
+    }
     std::array<PhysicsRayHit, 4> before{}, after{};
     std::array<PhysicsRayHit, 5> fresh{};  // another capacity: a cast never made before
-    const int counted = scene.world.RaycastAll({0, 1, 0}, {0, 0, 1}, 100, notGround, before);
-    EXPECT_EQ(scene.world.RaycastAll({0, 1, 0}, {0, 0, 1}, 100, notGround, after), counted);
+    const int counted = world.RaycastAll(from, along, 100, notGround, before);
+    const auto nearestBefore = world.Raycast(from, along, 100, notGround);
+    EXPECT_EQ(world.RaycastAll(from, along, 100, notGround, after), counted);
     c.apply(scene);
-    const int now = scene.world.RaycastAll({0, 1, 0}, {0, 0, 1}, 100, notGround, after);
-    ASSERT_EQ(scene.world.RaycastAll({0, 1, 0}, {0, 0, 1}, 100, notGround, fresh), now);
+    const int now = world.RaycastAll(from, along, 100, notGround, after);
+    const auto nearest = world.Raycast(from, along, 100, notGround);
+    ASSERT_EQ(world.RaycastAll(from, along, 100, notGround, fresh), now);
+    // Another mask with nothing more on it: a cast never made before.
+    const auto freshNearest = world.Raycast(from, along, 100, LayerMask::Of({0, 14, 17, 30}));
     bool changed = now != counted;
     for (int i = 0; i < now; ++i) {
       EXPECT_EQ(after[size_t(i)].collider, fresh[size_t(i)].collider);
       EXPECT_EQ(after[size_t(i)].distance, fresh[size_t(i)].distance);
-      changed = changed || i >= counted || after[size_t(i)].collider != before[size_t(i)].collider ||
+      EXPECT_EQ(after[size_t(i)].point, fresh[size_t(i)].point);
+      changed = changed || i >= counted ||
+                after[size_t(i)].collider != before[size_t(i)].collider ||
                 after[size_t(i)].distance != before[size_t(i)].distance;
     }
-    EXPECT_TRUE(changed) << "the change must matter to the ray";
+    EXPECT_EQ(changed, c.matters) << "whether the change matters to the ray";
+    ASSERT_EQ(nearest.has_value(), freshNearest.has_value());
+    if (nearest) {
+      EXPECT_EQ(nearest->collider, freshNearest->collider);
+      EXPECT_EQ(nearest->distance, freshNearest->distance);
+      EXPECT_EQ(nearest->normal, freshNearest->normal);
+    }
+    if (!c.matters) {
+      ASSERT_EQ(nearest.has_value(), nearestBefore.has_value());
+      if (nearest) {
+        EXPECT_EQ(nearest->distance, nearestBefore->distance);
+      }
+    }
   }
 }
 
