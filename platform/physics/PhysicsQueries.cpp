@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/BulletMath.h"
@@ -14,16 +13,12 @@ namespace engine {
 using detail::ColliderSlot;
 using detail::RayCandidate;
 using detail::RayMemo;
+using detail::SameBits;
 using detail::ToBt;
 using detail::ToVec3;
 using detail::WorldState;
 
 namespace {
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 // Bullet needs finite rays; the game's world is a few hundred metres across.
 constexpr float kMaxRayLength = 10000.0f;
@@ -136,7 +131,7 @@ bool SameCandidate(const WorldState& state, const RayCandidate& was,
                    const btCollisionObject& object) {
   return was.object == &object && was.revision == object.getUpdateRevisionInternal() &&
          was.shape == object.getCollisionShape() && was.id == state.IdOf(&object) &&
-         std::memcmp(&was.transform, &object.getWorldTransform(), sizeof(btTransform)) == 0;
+         SameBits(was.transform, object.getWorldTransform());
 }
 
 // Bullet's own world ray walk builds a fresh traversal stack for every cast in thread-safe

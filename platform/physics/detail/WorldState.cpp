@@ -236,8 +236,13 @@ void WorldState::SweepFastMotion(ColliderSlot& slot) {
 }
 
 void WorldState::PlaceObject(ColliderSlot& slot) {
-  const btTransform transform =
-      ToBt(slot.position + slot.rotation * slot.shapeOffset, glm::normalize(slot.rotation));
+  PlacedTurn& turn = slot.placed;
+  if (!turn.valid || !SameBits(turn.rotation, slot.rotation) ||
+      !SameBits(turn.shapeOffset, slot.shapeOffset)) {
+    turn = {true, slot.rotation, slot.shapeOffset, slot.rotation * slot.shapeOffset,
+            btMatrix3x3(ToBt(glm::normalize(slot.rotation)))};
+  }
+  const btTransform transform(turn.basis, ToBt(slot.position + turn.turnedOffset));
   btRigidBody& body = *slot.object;
   body.setWorldTransform(transform);
   // A kinematic body keeps its last transform as the start of its sweep; everything else

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,23 @@
 namespace engine::detail {
 
 enum class Motion : uint8_t { Static, Kinematic, Dynamic };
+
+// Equal to the bit: the same inputs give the same results.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// What placing an object last worked out from its rotation and shape offset. Most moves keep the
+// rotation (a walker going straight): the same rotation and offset to the bit give the same
+// basis and turned offset.
+struct PlacedTurn {
+  bool valid = false;
+  Quat rotation{1, 0, 0, 0};
+  Vec3 shapeOffset{0.0f};
+  Vec3 turnedOffset{0.0f};  // rotation * shapeOffset
+  btMatrix3x3 basis;        // of the normalised rotation
+};
 
 struct ColliderSlot {
   uint32_t generation = 1;
@@ -32,6 +50,7 @@ struct ColliderSlot {
   Quat rotation{1, 0, 0, 0};
   Vec3 scale{1.0f};
   Vec3 shapeOffset{0.0f};  // see BuiltShape::offset
+  PlacedTurn placed;
 
   std::unique_ptr<btCollisionShape> collisionShape;
   std::unique_ptr<btRigidBody> object;  // static colliders are mass-0 bodies too

@@ -228,6 +228,16 @@ TEST_F(RayScene, MovedAndScaledCollidersAreQueriedWhereTheyAreNow) {
   hit = world.Raycast({0, 1, 0}, {0, 0, 1}, 100, LayerMask::Of({14, 17}));
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider, tree);
+  // A box centred off its position: its centre moves out with the scale, the rotation the same.
+  ColliderDesc offCentre;
+  offCentre.shape = BoxShape{Vec3(0, 0, 1), Vec3(2, 2, 0.5f)};
+  offCentre.layer = 20;
+  const ColliderId box = world.CreateCollider(offCentre);
+  world.SetPose(box, {0, 1, 2}, Quat(1, 0, 0, 0));
+  world.SetScale(box, {1, 1, 2});  // centre at z 4, half a metre thick each way
+  hit = world.Raycast({0, 1, 0}, {0, 0, 1}, 100, LayerMask::Of({20}));
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 3.5f, 1e-3f);
 }
 
 TEST(PhysicsQueriesTest, OverlapBoxHonoursMaskTriggersAndRotation) {
