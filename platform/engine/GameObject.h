@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 
@@ -60,13 +61,13 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyRequested) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyRequested) out.push_back(t);
   }
   // This object first, then descendants depth-first pre-order.
   template <class T>

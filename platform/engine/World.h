@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/OrderShuffle.h"
 #include "platform/engine/Routine.h"
@@ -111,7 +112,7 @@ class World {
     VisitObjects([&](GameObject& go) {
       if (!go.ActiveInHierarchy()) return true;
       for (const auto& c : go.Components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsActiveAndEnabled()) {
+        if (auto* t = ComponentCast<T>(c.get()); t && c->IsActiveAndEnabled()) {
           found = t;
           return false;
         }
@@ -126,7 +127,7 @@ class World {
     VisitObjects([&](GameObject& go) {
       if (!includeInactive && !go.ActiveInHierarchy()) return true;
       for (const auto& c : go.Components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
       return true;
     });
     return out;
