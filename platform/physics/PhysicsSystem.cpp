@@ -74,10 +74,13 @@ void PhysicsSystem::FixedUpdate(World&, float fixedDeltaTime) {
   }
   SyncTransforms();  // Start steps may have moved things since the frame began
   physics.Step(fixedDeltaTime);
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    Collider& collider = *colliders[i];
-    if (collider.IsActiveAndEnabled() && physics.IsDynamic(collider.id)) {
-      WriteBack(collider, physics.GetPosition(collider.id), physics.GetRotation(collider.id));
+  // Only dynamic bodies are written back; a world of walkers and standing things has none.
+  if (physics.DynamicBodyCount() > 0) {
+    for (size_t i = 0; i < colliders.size(); ++i) {
+      Collider& collider = *colliders[i];
+      if (collider.IsActiveAndEnabled() && physics.IsDynamic(collider.id)) {
+        WriteBack(collider, physics.GetPosition(collider.id), physics.GetRotation(collider.id));
+      }
     }
   }
   DispatchEvents();
@@ -87,6 +90,7 @@ void PhysicsSystem::Update(World&) {
   // The world drops the rest of a long stall; so does this mirror of its clock.
   if (pendingTime < 0 || pendingTime >= lastFixedStep) pendingTime = 0;
   const float alpha = float(pendingTime / lastFixedStep);
+  if (physics.DynamicBodyCount() == 0) return;  // only dynamic bodies interpolate
   for (Collider* collider : colliders) {
     if (!collider->IsActiveAndEnabled() || !physics.IsDynamic(collider->id) ||
         !physics.GetBodyDesc(collider->id).interpolate) {

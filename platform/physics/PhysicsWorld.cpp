@@ -95,6 +95,7 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     if (state->IsValid(other)) std::erase(state->Slot(other).ignored, id);
   }
   state->Unlink(slot);
+  if (slot.motion == Motion::Dynamic) --state->dynamicCount;
   slot.object.reset();
   slot.collisionShape.reset();
   slot.shape = BoxShape{};  // frees a heightfield's heights
@@ -111,6 +112,9 @@ bool PhysicsWorld::IsValid(ColliderId id) const {
 }
 int PhysicsWorld::ColliderCount() const {
   return state->liveCount;
+}
+int PhysicsWorld::DynamicBodyCount() const {
+  return state->dynamicCount;
 }
 
 int PhysicsWorld::NarrowPhasePairCount() const {

@@ -42,6 +42,7 @@ class PhysicsWorld {
   void DestroyCollider(ColliderId id);  // also forgets its body and its ignore pairs
   bool IsValid(ColliderId id) const;
   int ColliderCount() const;
+  int DynamicBodyCount() const;  // colliders the steps move
   // Overlapping pairs whose contacts Bullet works out each step: only those with something
   // dynamic in them, or a trigger and a body (for tests and benchmarks).
   int NarrowPhasePairCount() const;

@@ -173,9 +173,11 @@ void WorldState::ApplyMotion(ColliderSlot& slot) {
   Unlink(slot);
   btRigidBody& body = *slot.object;
   const bool heightfield = std::holds_alternative<HeightfieldShape>(slot.shape);
+  if (slot.motion == Motion::Dynamic) --dynamicCount;
   slot.motion = !slot.hasBody                            ? Motion::Static
                 : (slot.body.isKinematic || heightfield) ? Motion::Kinematic
                                                          : Motion::Dynamic;
+  if (slot.motion == Motion::Dynamic) ++dynamicCount;
   const btVector3 zero(0, 0, 0);
   int flags = body.getCollisionFlags() &
               ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |

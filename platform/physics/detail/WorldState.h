@@ -157,6 +157,7 @@ class WorldState {
   std::vector<ColliderSlot> slots;
   std::vector<uint32_t> freeSlots;
   int liveCount = 0;
+  int dynamicCount = 0;  // live slots whose motion is Dynamic
   double accumulator = 0;
 
   PairFilter filter{slots};

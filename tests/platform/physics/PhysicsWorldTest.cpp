@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/math/MathUtil.h"
@@ -44,6 +45,54 @@ TEST(PhysicsWorldTest, IdsGoStaleOnDestroyAndSlotsAreReused) {
   EXPECT_TRUE(world.IsValid(second));
   EXPECT_EQ(world.ColliderCount(), 1);
   EXPECT_FALSE(world.IsValid(ColliderId{}));
+}
+
+// The physics system writes bodies back only while the world counts some dynamic.
+TEST(PhysicsWorldTest, DynamicBodiesAreCountedThroughEveryChangeOfMotion) {
+  PhysicsWorld world;
+  AddGround(world);
+  ColliderId sphere;
+  HeightfieldShape flat;
+  flat.size = {10, 10};
+  flat.samplesX = flat.samplesZ = 3;
+  flat.heights.assign(9, 0.0f);
+  ColliderDesc hills;
+  hills.shape = flat;
+  const ColliderId field = world.CreateCollider(hills);
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    int dynamic;
+  };
+  const Change changes[] = {
+      {"a falling sphere",
+       [&] {
+         sphere = AddFallingSphere(world, {0, 2, 0});
+       },
+       1},
+      {"made kinematic", [&] { world.SetKinematic(sphere, true); }, 0},
+      {"dynamic again", [&] { world.SetKinematic(sphere, false); }, 1},
+      {"made a trigger", [&] { world.SetTrigger(sphere, true); }, 1},
+      {"rescaled",
+       [&] {
+         world.SetScale(sphere, {2, 2, 2});
+       },
+       1},
+      {"disabled", [&] { world.SetEnabled(sphere, false); }, 1},
+      {"body taken off", [&] { world.DetachBody(sphere); }, 0},
+      {"a body on the heightfield", [&] { world.AttachBody(field, BodyDesc{}); }, 0},
+      {"body put back", [&] { world.AttachBody(sphere, BodyDesc{}); }, 1},
+      {"destroyed", [&] { world.DestroyCollider(sphere); }, 0},
+      {"its slot taken by a standing one",
+       [&] {
+         AddSphere(world, {0, 2, 0}, 1);
+       },
+       0},
+  };
+  for (const Change& change : changes) {
+    change.apply();
+    EXPECT_EQ(world.DynamicBodyCount(), change.dynamic) << change.what;
+  }
 }
 
 TEST(PhysicsWorldTest, DynamicSphereFallsAndRestsOnABoxGround) {
