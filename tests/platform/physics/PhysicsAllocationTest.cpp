@@ -46,15 +46,7 @@ TEST(PhysicsAllocationTest, WarmQueriesAndStepsDoNotAllocate) {
   {
     PhysicsWorld world;
     AddGround(world);
-    HeightfieldShape field;
-    field.size = {20, 20};
-    field.samplesX = field.samplesZ = 9;
-    field.heights.assign(81, 0.5f);
-    ColliderDesc hills;
-    hills.shape = field;
-    hills.position = {30, 0, 0};
-    hills.layer = 8;
-    world.CreateCollider(hills);
+    test::AddLevelHeightfield(world, {30, 0, 0}, 20, 9, 0.5f);
     for (int i = 0; i < 20; ++i)
       AddBox(world, {float(i % 5) * 3, 1, float(i / 5) * 3}, {1, 2, 1}, 14);
     for (int i = 0; i < 10; ++i) AddSphere(world, {-10, 1, float(i) * 2}, 0.5f, 17);

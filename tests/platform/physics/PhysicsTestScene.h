@@ -31,6 +31,20 @@ inline ColliderId AddGround(PhysicsWorld& world, int layer = 8) {
   return AddBox(world, Vec3(0, -0.5f, 0), Vec3(100, 1, 100), layer);
 }
 
+// A level heightfield `size` metres square of samples x samples heights, all `height`.
+inline ColliderId AddLevelHeightfield(PhysicsWorld& world, const Vec3& position, float size,
+                                      int samples, float height, int layer = 8) {
+  HeightfieldShape field;
+  field.size = {size, size};
+  field.samplesX = field.samplesZ = samples;
+  field.heights.assign(size_t(samples * samples), height);
+  ColliderDesc desc;
+  desc.shape = field;
+  desc.position = position;
+  desc.layer = layer;
+  return world.CreateCollider(desc);
+}
+
 inline ColliderId AddFallingSphere(PhysicsWorld& world, const Vec3& position, float radius = 0.5f) {
   const ColliderId id = AddSphere(world, position, radius);
   world.AttachBody(id, BodyDesc{});

@@ -52,13 +52,7 @@ TEST(PhysicsWorldTest, DynamicBodiesAreCountedThroughEveryChangeOfMotion) {
   PhysicsWorld world;
   AddGround(world);
   ColliderId sphere;
-  HeightfieldShape flat;
-  flat.size = {10, 10};
-  flat.samplesX = flat.samplesZ = 3;
-  flat.heights.assign(9, 0.0f);
-  ColliderDesc hills;
-  hills.shape = flat;
-  const ColliderId field = world.CreateCollider(hills);
+  const ColliderId field = test::AddLevelHeightfield(world, {0, 0, 0}, 10, 3, 0);
   struct Change {
     const char* what;
     std::function<void()> apply;
