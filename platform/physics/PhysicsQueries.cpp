@@ -215,7 +215,7 @@ void WalkRay(const WorldState& state, const Ray& ray, btDbvt::ICollide& visit) {
   for (const btDbvt& tree : state.broadphase.m_sets)
     if (tree.m_root)
       tree.rayTestInternal(tree.m_root, ray.from, ray.to, inverse, signs, lambdaMax, noExtent,
-                           noExtent, state.queryStack, visit);
+                           noExtent, state.rayStack, visit);
 }
 
 // A cast's question: the ray to the bit, what it looks for and how much room it has.

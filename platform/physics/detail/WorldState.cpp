@@ -99,6 +99,7 @@ WorldState::WorldState(const PhysicsSettings& settings) : settings(settings) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   slots.reserve(64);
   queryStack.reserve(128);
+  rayStack.resize(btDbvt::DOUBLE_STACKSIZE);
   ReserveManifolds(dispatcher);
   // The solver makes its body pool the first time it runs. Quiet steps skip it, so its first
   // run could otherwise come in any warm frame (the first pair a step finds); an empty run now

@@ -170,6 +170,9 @@ class WorldState {
   ContactTracker contacts;
   // Reused by overlap queries so that they do not allocate.
   mutable btAlignedObjectArray<const btDbvtNode*> queryStack;
+  // Reused by ray walks. Apart from the overlaps', which empty theirs: a ray walk sizes its
+  // stack to Bullet's double stack size first, and would clear all of it after each overlap.
+  mutable btAlignedObjectArray<const btDbvtNode*> rayStack;
 };
 
 }  // namespace engine::detail
